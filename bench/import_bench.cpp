@@ -12,6 +12,7 @@
 // (BM_Backup), beside a plain copy of the file (BM_FileCopyFloor, a floor:
 // it neither reads pages through SQLite nor takes a lock).
 
+#include "common/Require.h"
 #include "scores/model/ClassFiles.h"
 #include "scores/model/ScoreImport.h"
 #include "shell/core/TableFile.h"
@@ -34,7 +35,7 @@ struct Folder {
     QTemporaryDir dir;
     Folder() {
         qputenv("VELTRANO_DATA_DIR", dir.path().toUtf8());
-        store::ensureDataFiles(dir.path());
+        bench_support::require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
     }
     QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
 };
@@ -90,10 +91,10 @@ void BM_ImportXlsx(benchmark::State& state) {
         scores::ClassState cls;
         scores::ScoreModel model(cls);
         const QString name = QStringLiteral("导入%1").arg(++serial);
-        scores::ClassFiles::create(name, false);
-        model.classOpened(name);
+        bench_support::require(scores::ClassFiles::create(name, false).ok, "class");
+        bench_support::require(model.classOpened(name).ok, "class opened");
         for (int k = 0; k < kSubjects; ++k)
-            model.addSubject(subjectName(k), QStringLiteral("100"));
+            bench_support::require(model.addSubject(subjectName(k), QStringLiteral("100")).ok, "subject");
         state.ResumeTiming();
 
         scores::ImportRequest request;

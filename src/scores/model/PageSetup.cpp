@@ -107,7 +107,10 @@ Outcome storePageSetup(ScoreModel& model, const PageSetupInput& input) {
         for (int i = 0; i < kSlots && !rs.isEOF(); ++i, rs.MoveNext()) {
             if (!values[size_t(i)].isValid() || rs.text(number) != kSettingsPrefix + QString::number(i))
                 continue;
-            rs.Edit();
+            if (!rs.Edit()) {
+                why = rs.lastError();
+                return false;
+            }
             rs.SetField(page, values[size_t(i)]);
             if (!rs.Update()) {
                 why = rs.lastError();
