@@ -2,8 +2,8 @@
 // subjects: the per-subject report, the band report, the sorts and each of
 // the nine filters, each as the teacher's click runs it (reading the class
 // table included).
+#include "classes/model/ClassFiles.h"
 #include "common/Require.h"
-#include "scores/model/ClassFiles.h"
 #include "scores/model/ScoreModel.h"
 #include "scores/model/ScoreReports.h"
 #include "scores/model/ScoreSortFilter.h"
