@@ -67,7 +67,7 @@ const QString& workbook(int students) {
         for (int k = 0; k < kSubjects; ++k)
             book.setNumber(s + 2, 3 + k, 40 + (s * 7 + k * 13) % 60 + 0.5 * (k % 2));
     }
-    book.save();
+    bench_support::require(book.save().ok, "workbook");
     return made.emplace(students, path).first->second;
 }
 

@@ -130,8 +130,9 @@ void BM_Filter(benchmark::State& state) {
         scores::OpenFilter(m);
         scores::ChooseKeyColumn(m, 0);
         state.ResumeTiming();
-        scores::RunFilter(m, index, index == 0 ? QStringLiteral("100") : QStringLiteral("60"),
-                          QStringLiteral("科目0"));
+        if (!scores::RunFilter(m, index, index == 0 ? QStringLiteral("100") : QStringLiteral("60"),
+                               QStringLiteral("科目0")))
+            state.SkipWithError("filter refused");
     }
 }
 BENCHMARK(BM_Filter)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
