@@ -88,10 +88,10 @@ void BM_ImportXlsx(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // A fresh class of thirteen subjects each time: every student is new.
-        scores::ClassState cls;
+        classes::ClassState cls;
         scores::ScoreModel model(cls);
         const QString name = QStringLiteral("导入%1").arg(++serial);
-        bench_support::require(scores::ClassFiles::create(name, false).ok, "class");
+        bench_support::require(classes::ClassFiles::create(name, false).ok, "class");
         bench_support::require(model.classOpened(name).ok, "class opened");
         for (int k = 0; k < kSubjects; ++k)
             bench_support::require(model.addSubject(subjectName(k), QStringLiteral("100")).ok, "subject");

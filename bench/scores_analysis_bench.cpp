@@ -20,14 +20,14 @@ constexpr int kSubjects = 13;
 
 struct BigClass {
     QTemporaryDir dir;
-    scores::ClassState cls;
+    classes::ClassState cls;
     std::unique_ptr<scores::ScoreModel> model;
 
     BigClass() {
         qputenv("VELTRANO_DATA_DIR", dir.path().toUtf8());
         bench_support::require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
         const QString name = QStringLiteral("高一(1)班");
-        bench_support::require(scores::ClassFiles::create(name, false).ok, "class");
+        bench_support::require(classes::ClassFiles::create(name, false).ok, "class");
         model = std::make_unique<scores::ScoreModel>(cls);
         bench_support::require(model->classOpened(name).ok, "class opened");
         for (int k = 0; k < kSubjects; ++k)
@@ -43,7 +43,7 @@ struct BigClass {
         bench_support::require(scores::savePointsFormula(*model, rows, {true, QStringLiteral("2100")}).ok,
                                "points formula");
 
-        auto rs = store::Recordset::OpenTable(scores::ClassFiles::databasePath(), name);
+        auto rs = store::Recordset::OpenTable(classes::ClassFiles::databasePath(), name);
         store::Database db = rs->database();
         bench_support::require(db.beginTransaction(), "begin");
         for (int i = 0; i < kStudents; ++i) {
