@@ -6,6 +6,7 @@
 // read) and a hand-written title walk (the baseline of the tree).
 
 #include "comments/model/PhraseLibrary.h"
+#include "common/Require.h"
 #include "shell/ui/TreeView.h"
 #include "store/Schema.h"
 
@@ -31,7 +32,7 @@ struct Folder {
     QTemporaryDir dir;
     Folder() {
         qputenv("VELTRANO_DATA_DIR", dir.path().toUtf8());
-        store::ensureDataFiles(dir.path());
+        bench_support::require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
     }
 };
 
@@ -45,7 +46,7 @@ QString library(int n) {
     static std::map<int, QString> made;
     if (auto it = made.find(n); it != made.end()) return it->second;
     const QString sub = QDir(folder().dir.path()).filePath(QString::number(n));
-    store::ensureDataFiles(sub);
+    bench_support::require(store::ensureDataFiles(sub).isEmpty(), "data files");
     const QString path = QDir(sub).filePath(store::kCommonDb);
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);

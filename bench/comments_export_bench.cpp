@@ -32,7 +32,7 @@ const QString& commentClass(int students) {
     if (auto it = made.find(students); it != made.end()) return it->second;
     folder();
     const QString name = QStringLiteral("评语%1").arg(students);
-    classes::ClassFiles::create(name, true);
+    bench_support::require(classes::ClassFiles::create(name, true).ok, "class");
     sqlite3* h = nullptr;
     sqlite3_open(folder().db.toUtf8().constData(), &h);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
@@ -91,7 +91,7 @@ void ExportRtf(benchmark::State& state) {
     const QString path = folder().out("export.wps");
     for (auto _ : state) {
         QList<comments::CommentEntry> entries;
-        comments::commentListing(cls, entries);
+        if (!comments::commentListing(cls, entries)) state.SkipWithError("listing");
         QSaveFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(shell::RtfWriter::fromPlainText(comments::exportText(entries)));
@@ -128,8 +128,8 @@ void ExportXlsx(benchmark::State& state) {
     for (auto _ : state) {
         QFile::remove(path);
         QList<comments::CommentEntry> entries;
-        comments::commentListing(cls, entries);
-        comments::writeCommentWorkbook(entries, path);
+        if (!comments::commentListing(cls, entries)) state.SkipWithError("listing");
+        if (!comments::writeCommentWorkbook(entries, path)) state.SkipWithError("workbook");
     }
     state.counters["students"] = double(state.range(0));
     state.counters["bytes"] = double(QFile(path).size());

@@ -6,6 +6,7 @@
 // by hand: SQLite read directly, every text decoded into a QString, the same
 // filter, the same list or grid fill; the RTF one escapes and indents each
 // paragraph itself from a list of strings.
+#include "common/Require.h"
 #include "compose/model/Statements.h"
 #include "shell/core/StatementTable.h"
 #include "shell/docs/Article.h"
@@ -29,12 +30,12 @@ namespace {
 struct Library {
     QTemporaryDir dir;
     explicit Library(int rows) {
-        store::ensureDataFiles(dir.path());
+        bench_support::require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
         store::Database db = store::Database::OpenDatabase(dir.filePath(store::kPlanDb));
         auto rs = store::Recordset::OpenTable(db, QStringLiteral("jhStartData"));
         for (rs->MoveFirst(); !rs->isEOF();)
-            rs->Delete();
-        db.beginTransaction();
+            bench_support::require(rs->Delete(), "starter row");
+        bench_support::require(db.beginTransaction(), "begin");
         for (int i = 0; i < rows; ++i) {
             rs->AddNew();
             // Four in five are of the type listed.
@@ -43,9 +44,9 @@ struct Library {
             rs->SetField(2,
                          QStringLiteral("新学期，让我们携手努力，为每一位学生的进步而奋斗！（%1）").arg(i));
             rs->SetField(3, i + 1);
-            rs->Update();
+            bench_support::require(rs->Update(), "statement row");
         }
-        db.commit();
+        bench_support::require(db.commit(), "commit");
     }
 };
 
@@ -74,7 +75,7 @@ BENCHMARK(BM_OpeningListFill)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillise
 void BM_EditorGridFill(benchmark::State& state) {
     Library& lib = library(int(state.range(0)));
     compose::LibraryEditor editor(compose::Writer::Plan, lib.dir.path());
-    editor.selectLibrary(QStringLiteral("开头语句"));
+    bench_support::require(editor.selectLibrary(QStringLiteral("开头语句")).ok, "library");
     shell::NumberGrid grid;
     for (auto _ : state) {
         editor.selectType(QStringLiteral("倡议型"));

@@ -13,6 +13,7 @@
 // it neither reads pages through SQLite nor takes a lock).
 
 #include "classes/model/ClassFiles.h"
+#include "common/Require.h"
 #include "scores/model/ScoreImport.h"
 #include "shell/core/TableFile.h"
 #include "shell/docs/SpreadsheetWriter.h"
@@ -34,7 +35,7 @@ struct Folder {
     QTemporaryDir dir;
     Folder() {
         qputenv("VELTRANO_DATA_DIR", dir.path().toUtf8());
-        store::ensureDataFiles(dir.path());
+        bench_support::require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
     }
     QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
 };
@@ -66,7 +67,7 @@ const QString& workbook(int students) {
         for (int k = 0; k < kSubjects; ++k)
             book.setNumber(s + 2, 3 + k, 40 + (s * 7 + k * 13) % 60 + 0.5 * (k % 2));
     }
-    book.save();
+    bench_support::require(book.save().ok, "workbook");
     return made.emplace(students, path).first->second;
 }
 
@@ -90,10 +91,10 @@ void BM_ImportXlsx(benchmark::State& state) {
         classes::ClassState cls;
         scores::ScoreModel model(cls);
         const QString name = QStringLiteral("导入%1").arg(++serial);
-        classes::ClassFiles::create(name, false);
-        model.classOpened(name);
+        bench_support::require(classes::ClassFiles::create(name, false).ok, "class");
+        bench_support::require(model.classOpened(name).ok, "class opened");
         for (int k = 0; k < kSubjects; ++k)
-            model.addSubject(subjectName(k), QStringLiteral("100"));
+            bench_support::require(model.addSubject(subjectName(k), QStringLiteral("100")).ok, "subject");
         state.ResumeTiming();
 
         scores::ImportRequest request;

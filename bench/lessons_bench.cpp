@@ -11,6 +11,7 @@
 // the editor) beside a floor that reads the bytes and hands them to a bare
 // text document.
 
+#include "common/Require.h"
 #include "lessons/model/LessonTree.h"
 #include "lessons/model/PlanFile.h"
 #include "lessons/ui/frmJiaoAn.h"
@@ -50,21 +51,22 @@ QString libraryOf(int plans) {
     if (auto it = made.find(plans); it != made.end()) return it->second;
     const QString dir = folder().file(QStringLiteral("lib%1").arg(plans));
     QDir().mkpath(dir);
-    store::ensureDataFiles(dir);
+    bench_support::require(store::ensureDataFiles(dir).isEmpty(), "data files");
     const QString db = QDir(dir).filePath(store::kCommonDb);
     store::Database d = store::Database::OpenDatabase(db);
     const QString body =
         QStringLiteral(
             "【教学目标】理解本节的概念并能运用。【教学过程】一、导入；二、探究；三、练习；四、小结。")
             .repeated(4);
-    d.beginTransaction();
+    bench_support::require(d.beginTransaction(), "begin");
     for (int i = 0; i < plans; ++i)
-        d.insertRecord(kTable,
-                       {i % 12 + 1, QStringLiteral("第%1课 力与运动").arg(i + 1), body,
-                        QStringLiteral("分析：学生的难点在于把生活经验变成物理语言。"),
-                        QStringLiteral("https://x.example/")},
-                       i + 1);
-    d.commit();
+        bench_support::require(d.insertRecord(kTable,
+                                              {i % 12 + 1, QStringLiteral("第%1课 力与运动").arg(i + 1), body,
+                                               QStringLiteral("分析：学生的难点在于把生活经验变成物理语言。"),
+                                               QStringLiteral("https://x.example/")},
+                                              i + 1),
+                               "lesson plan row");
+    bench_support::require(d.commit(), "commit");
     made[plans] = db;
     return db;
 }
@@ -74,7 +76,7 @@ void BM_LessonTreeModel(benchmark::State& state) {
     lib.SubjectTable(kSubject);
     for (auto _ : state) {
         shell::Tree tree;
-        lessons::BuildLessonTree(lib, kSubject, &tree);
+        if (!lessons::BuildLessonTree(lib, kSubject, &tree)) state.SkipWithError("tree");
         benchmark::DoNotOptimize(tree.count());
     }
     state.counters["plans"] = double(state.range(0));
@@ -88,7 +90,7 @@ void BM_LessonTreeShown(benchmark::State& state) {
     view.show();
     for (auto _ : state) {
         shell::Tree tree;
-        lessons::BuildLessonTree(lib, kSubject, &tree);
+        if (!lessons::BuildLessonTree(lib, kSubject, &tree)) state.SkipWithError("tree");
         view.setTree(tree);
         benchmark::DoNotOptimize(view.topLevelItemCount());
     }

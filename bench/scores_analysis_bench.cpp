@@ -3,6 +3,7 @@
 // the nine filters, each as the teacher's click runs it (reading the class
 // table included).
 #include "classes/model/ClassFiles.h"
+#include "common/Require.h"
 #include "scores/model/ScoreModel.h"
 #include "scores/model/ScoreReports.h"
 #include "scores/model/ScoreSortFilter.h"
@@ -24,22 +25,27 @@ struct BigClass {
 
     BigClass() {
         qputenv("VELTRANO_DATA_DIR", dir.path().toUtf8());
-        store::ensureDataFiles(dir.path());
+        bench_support::require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
         const QString name = QStringLiteral("高一(1)班");
-        classes::ClassFiles::create(name, false);
+        bench_support::require(classes::ClassFiles::create(name, false).ok, "class");
         model = std::make_unique<scores::ScoreModel>(cls);
-        model->classOpened(name);
+        bench_support::require(model->classOpened(name).ok, "class opened");
         for (int k = 0; k < kSubjects; ++k)
-            model->addSubject(QStringLiteral("科目%1").arg(k),
-                              k % 3 == 0 ? QStringLiteral("150") : QStringLiteral("100"));
+            bench_support::require(
+                model
+                    ->addSubject(QStringLiteral("科目%1").arg(k),
+                                 k % 3 == 0 ? QStringLiteral("150") : QStringLiteral("100"))
+                    .ok,
+                "subject");
         // Every level and the expected candidates count towards the points.
         QList<scores::FormulaRow> rows(model->classData().levelCount + 1,
                                        scores::FormulaRow{true, QStringLiteral("20")});
-        scores::savePointsFormula(*model, rows, {true, QStringLiteral("2100")});
+        bench_support::require(scores::savePointsFormula(*model, rows, {true, QStringLiteral("2100")}).ok,
+                               "points formula");
 
         auto rs = store::Recordset::OpenTable(classes::ClassFiles::databasePath(), name);
         store::Database db = rs->database();
-        db.beginTransaction();
+        bench_support::require(db.beginTransaction(), "begin");
         for (int i = 0; i < kStudents; ++i) {
             rs->AddNew();
             rs->SetField(QStringLiteral("姓名"), QStringLiteral("学生%1").arg(i));
@@ -50,9 +56,9 @@ struct BigClass {
                 const int v = (i * 37 + k * 11) % (full * 2 + 1);
                 rs->SetField(QStringLiteral("js%1").arg(k), QString::number(v / 2.0));
             }
-            rs->Update();
+            bench_support::require(rs->Update(), "student row");
         }
-        db.commit();
+        bench_support::require(db.commit(), "commit");
         model->LoadSettings();
     }
 };
@@ -101,7 +107,7 @@ void BM_AdvancedSort(benchmark::State& state) {
         scores::OpenAdvancedSort(m);
         scores::ChooseKeyColumn(m, 0);
         m.setSortDescending(state.range(0) == 1);
-        scores::ConfirmAdvancedSort(m);
+        if (!scores::ConfirmAdvancedSort(m)) state.SkipWithError("sort");
     }
 }
 BENCHMARK(BM_AdvancedSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -124,8 +130,9 @@ void BM_Filter(benchmark::State& state) {
         scores::OpenFilter(m);
         scores::ChooseKeyColumn(m, 0);
         state.ResumeTiming();
-        scores::RunFilter(m, index, index == 0 ? QStringLiteral("100") : QStringLiteral("60"),
-                          QStringLiteral("科目0"));
+        if (!scores::RunFilter(m, index, index == 0 ? QStringLiteral("100") : QStringLiteral("60"),
+                               QStringLiteral("科目0")))
+            state.SkipWithError("filter refused");
     }
 }
 BENCHMARK(BM_Filter)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);

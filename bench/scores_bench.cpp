@@ -35,13 +35,14 @@ const QString& grade(int students) {
     if (auto it = made.find(students); it != made.end()) return it->second;
     folder(); // the data folder first: class files are made in it
     const QString name = className(students);
-    classes::ClassFiles::create(name, false);
+    bench_support::require(classes::ClassFiles::create(name, false).ok, "class");
     {
         classes::ClassState cls;
         scores::ScoreModel m(cls);
-        m.classOpened(name);
+        bench_support::require(m.classOpened(name).ok, "class opened");
         for (int k = 0; k < kSubjects; ++k)
-            m.addSubject(QStringLiteral("科目%1").arg(k), QStringLiteral("100"));
+            bench_support::require(m.addSubject(QStringLiteral("科目%1").arg(k), QStringLiteral("100")).ok,
+                                   "subject");
     }
     // Students, weights and scores through plain SQL in one transaction:
     // set-up, not measured.
@@ -125,7 +126,7 @@ void BM_OpenClass(benchmark::State& state) {
         classes::ClassState cls;
         scores::ScoreModel m(cls);
         shown.follow(m);
-        m.classOpened(name);
+        if (!m.classOpened(name)) state.SkipWithError("class not opened");
         QCoreApplication::processEvents(); // the repaint
         rows = shown.view.model()->rowCount() - 1;
     }
@@ -165,7 +166,7 @@ void BM_OpenAndShowScores(benchmark::State& state) {
         classes::ClassState cls;
         scores::ScoreModel m(cls);
         shown.follow(m);
-        m.classOpened(name);
+        if (!m.classOpened(name)) state.SkipWithError("class not opened");
         m.ShowScoreTable();
         QCoreApplication::processEvents();
     }
@@ -242,7 +243,7 @@ void BM_StoreScoreAndRefill(benchmark::State& state) {
     classes::ClassState cls;
     scores::ScoreModel m(cls);
     if (state.range(1)) shown.follow(m);
-    m.classOpened(name);
+    bench_support::require(m.classOpened(name).ok, "class opened");
     m.ShowScoreTable();
     m.chooseEntrySubject(5);
     const QString student = QString::number(100001 + students / 2);
@@ -291,7 +292,7 @@ void BM_BatchAdd500(benchmark::State& state) {
     const QString& name = grade(2000);
     classes::ClassState cls;
     scores::ScoreModel m(cls);
-    m.classOpened(name);
+    bench_support::require(m.classOpened(name).ok, "class opened");
     sqlite3* h = openPlain();
     const long long keep = lastRowid(h, name);
     for (auto _ : state) {

@@ -40,11 +40,12 @@ Shown& scoreTable(int students) {
     if (auto it = made.find(students); it != made.end()) return *it->second;
     folder();
     const QString name = QStringLiteral("年级%1").arg(students);
-    classes::ClassFiles::create(name, false);
+    bench_support::require(classes::ClassFiles::create(name, false).ok, "class");
     auto shown = std::make_unique<Shown>();
-    shown->model.classOpened(name);
+    bench_support::require(shown->model.classOpened(name).ok, "class opened");
     for (int k = 0; k < kSubjects; ++k)
-        shown->model.addSubject(QStringLiteral("科目%1").arg(k), QStringLiteral("100"));
+        bench_support::require(
+            shown->model.addSubject(QStringLiteral("科目%1").arg(k), QStringLiteral("100")).ok, "subject");
     sqlite3* h = nullptr;
     sqlite3_open(folder().db.toUtf8().constData(), &h);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);

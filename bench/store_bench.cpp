@@ -7,6 +7,7 @@
 // out and shows what SQLite alone costs. The files live in the system's
 // temporary folder, on a real disk here, so every commit pays for its
 // flushes as it does in a teacher's data folder.
+#include "common/Require.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -31,19 +32,20 @@ struct ClassFile {
     explicit ClassFile(int rows) {
         path = dir.filePath(QStringLiteral("cCj218.mdb"));
         store::Database db = store::Database::Create(path);
-        db.CreateTable(kClass, store::classTableFields());
-        db.CreateTable(QStringLiteral("append"), store::classTableFields());
+        bench_support::require(db.CreateTable(kClass, store::classTableFields()), "class table");
+        bench_support::require(db.CreateTable(QStringLiteral("append"), store::classTableFields()),
+                               "append table");
         auto rs = store::Recordset::OpenTable(db, kClass);
-        db.beginTransaction();
+        bench_support::require(rs && db.beginTransaction(), "begin");
         for (int i = 0; i < rows; ++i) {
             rs->AddNew();
             rs->SetField(1, QStringLiteral("学生%1").arg(i));
             rs->SetField(2, QString::number(10001 + i));
             for (int k = 0; k < 13; ++k)
                 rs->SetField(3 + k, QString::number((i * 7 + k * 13) % 100) + ".5");
-            rs->Update();
+            bench_support::require(rs->Update(), "student row");
         }
-        db.commit();
+        bench_support::require(db.commit(), "commit");
     }
 };
 

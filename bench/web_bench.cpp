@@ -9,6 +9,7 @@
 // per-row work by hand (texts decoded, the date parsed and tested, the
 // categories gathered, the grid's five texts made).
 
+#include "common/Require.h"
 #include "shell/core/Grid.h"
 #include "shell/ui/GridView.h"
 #include "shell/ui/TreeView.h"
@@ -52,7 +53,7 @@ const QString& pages(int n) {
     if (auto it = made.find(n); it != made.end()) return it->second;
     const QString sub = QDir(folder().dir.path()).filePath(QString::number(n));
     QDir().mkpath(sub);
-    store::ensureDataFiles(sub);
+    bench_support::require(store::ensureDataFiles(sub).isEmpty(), "data files");
     const QString db = QDir(sub).filePath(store::kCommonDb);
     sqlite3* h = nullptr;
     sqlite3_open(db.toUtf8().constData(), &h);
@@ -96,7 +97,7 @@ void BM_ListMonth(benchmark::State& state) {
     const QString& db = pages(int(state.range(0)));
     web::BookmarkBrowser b(db);
     b.setToday(kToday);
-    b.BuildBookmarkTree();
+    bench_support::require(b.BuildBookmarkTree().ok, "bookmark tree");
     for (auto _ : state) {
         if (!b.ListBookmarks(QStringLiteral("daMonth"))) state.SkipWithError("list");
         benchmark::DoNotOptimize(b.grid().rows());
@@ -109,8 +110,8 @@ void BM_TreeAndMonth(benchmark::State& state) {
     for (auto _ : state) {
         web::BookmarkBrowser b(db);
         b.setToday(kToday);
-        b.BuildBookmarkTree();
-        b.ListBookmarks(QStringLiteral("daMonth"));
+        if (!b.BuildBookmarkTree() || !b.ListBookmarks(QStringLiteral("daMonth")))
+            state.SkipWithError("list");
         benchmark::DoNotOptimize(b.grid().rows());
     }
 }

@@ -5,6 +5,7 @@
 // through VELTRANO_DATA_DIR, so classes and libraries built for one size are
 // reused by every benchmark that asks for that size.
 
+#include "Require.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ struct DataFolder {
     QString db; // the class database
     DataFolder() {
         qputenv("VELTRANO_DATA_DIR", dir.path().toUtf8());
-        store::ensureDataFiles(dir.path());
+        require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
         db = QDir(dir.path()).filePath(store::kClassDb);
     }
     QString out(const char* name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }

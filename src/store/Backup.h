@@ -13,7 +13,7 @@ namespace store {
 // name is replaced only once the copy is complete). False, with a sentence
 // naming the file in *error, when the source cannot be read or the copy
 // cannot be written; a half-written copy is removed.
-bool backupDatabase(const QString& source, const QString& target, QString* error = nullptr);
+[[nodiscard]] bool backupDatabase(const QString& source, const QString& target, QString* error = nullptr);
 
 // Whether this program has `path` open now (any Database or Recordset
 // handle of it is alive).
@@ -24,6 +24,6 @@ bool databaseInUse(const QString& path);
 // copy is not a sound database; the file is then left as it was. The old
 // file's journal and write-ahead log go with it, so that none of them is
 // ever played into the copy.
-bool restoreDatabase(const QString& backup, const QString& target, QString* error = nullptr);
+[[nodiscard]] bool restoreDatabase(const QString& backup, const QString& target, QString* error = nullptr);
 
 } // namespace store

@@ -26,7 +26,7 @@ public:
     ChangeWatch(const ChangeWatch&) = delete;
     ChangeWatch& operator=(const ChangeWatch&) = delete;
     // The file's change counter; -1, with lastError(), when it cannot be read.
-    qint64 version(const QString& path);
+    [[nodiscard]] qint64 version(const QString& path);
     QString lastError() const { return error_; }
 
 private:

@@ -35,10 +35,10 @@ public:
     // Opens an existing file. On failure returns an invalid Database and puts
     // a sentence naming the file into *error (a folder in the file's place,
     // a missing, locked, foreign or damaged file each have their own).
-    static Database OpenDatabase(const QString& path, QString* error = nullptr);
+    [[nodiscard]] static Database OpenDatabase(const QString& path, QString* error = nullptr);
     // Creates the file when it does not exist, then opens it. A 0-byte file
     // is an empty database and is opened as one.
-    static Database Create(const QString& path, QString* error = nullptr);
+    [[nodiscard]] static Database Create(const QString& path, QString* error = nullptr);
 
     // How long a write waits for another program's lock before it fails
     // (5 s). Applies to files opened afterwards.
@@ -62,26 +62,26 @@ public:
 
     // All user tables, in creation order; empty, with lastError(), when the
     // file's list of tables cannot be read.
-    QStringList tables() const;
+    [[nodiscard]] QStringList tables() const;
     // The stored spelling of a table, matched without regard to case; empty
     // when there is no such table.
     QString findTable(const QString& name) const;
     bool hasTable(const QString& name) const { return !findTable(name).isEmpty(); }
     // Creates a table with the fields in the given order. Fails (false, with
     // lastError()) when a table of that name exists or the name is empty.
-    bool CreateTable(const QString& name, const QList<FieldDef>& fields);
+    [[nodiscard]] bool CreateTable(const QString& name, const QList<FieldDef>& fields);
     // The fields of a table in stored order; empty, with lastError(), when
     // there is no such table or its definition cannot be read.
-    QList<FieldDef> fields(const QString& table) const;
+    [[nodiscard]] QList<FieldDef> fields(const QString& table) const;
     // Writes one record (values by field position, checked as Update()
     // checks them) at a given place in the stored order: `storedKey` orders
     // records as Recordset::storedKey() does and must be free.
-    bool insertRecord(const QString& table, const QList<QVariant>& values, qint64 storedKey);
+    [[nodiscard]] bool insertRecord(const QString& table, const QList<QVariant>& values, qint64 storedKey);
     // Gives one field of a table a new definition, keeping every record, its
     // values and the stored order: the table is rebuilt in one transaction
     // (joined when one is open; a failure then leaves the caller's
     // transaction to be rolled back). The table goes to the end of tables().
-    bool redefineField(const QString& table, const FieldDef& field);
+    [[nodiscard]] bool redefineField(const QString& table, const FieldDef& field);
 
     // Adds a field at the end of a table; every record reads null in it and
     // the stored order is kept. Fails (false, with lastError()) when the
@@ -97,9 +97,9 @@ public:
     // do not write on as though it had. After a failed commit, a cursor
     // that wrote in the transaction still shows those records until its
     // Refresh().
-    bool beginTransaction();
-    bool commit();
-    bool rollback();
+    [[nodiscard]] bool beginTransaction();
+    [[nodiscard]] bool commit();
+    [[nodiscard]] bool rollback();
 
     std::shared_ptr<Connection> connection() const { return conn_; }
 

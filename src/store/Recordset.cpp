@@ -328,6 +328,7 @@ bool Recordset::SetField(int index, const QVariant& value) {
     }
     if (index < 0 || index >= buffer_.size()) {
         error_ = QStringLiteral("表“%1”中没有第 %2 个字段。").arg(table_).arg(index + 1);
+        if (bufferError_.isEmpty()) bufferError_ = error_;
         return false;
     }
     buffer_[index] = value;
@@ -339,12 +340,14 @@ bool Recordset::SetField(const QString& name, const QVariant& value) {
     const int index = fieldIndex(name);
     if (index < 0 && mode_ != Mode::None) {
         error_ = QStringLiteral("表“%1”中没有字段“%2”。").arg(table_, name);
+        if (bufferError_.isEmpty()) bufferError_ = error_;
         return false;
     }
     return SetField(index, value);
 }
 
 void Recordset::AddNew() {
+    CancelUpdate();
     mode_ = Mode::Add;
     buffer_ = QList<QVariant>(fields_.size());
     touched_ = QList<bool>(fields_.size(), false);
@@ -370,6 +373,7 @@ void Recordset::CancelUpdate() {
     mode_ = Mode::None;
     buffer_.clear();
     touched_.clear();
+    bufferError_.clear();
 }
 
 namespace {
@@ -472,6 +476,10 @@ bool Recordset::Update() {
 }
 
 bool Recordset::writeBuffer() {
+    if (!bufferError_.isEmpty()) {
+        error_ = bufferError_;
+        return false;
+    }
     if (db_.isReadOnly()) {
         error_ = db_.connection()->writeRefusal();
         return false;

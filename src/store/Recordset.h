@@ -26,10 +26,10 @@ public:
     // Opens table `table` (matched without regard to case) of the database
     // at `path`. Returns null when the file or the table is missing or
     // unreadable, with a sentence in *error.
-    static std::unique_ptr<Recordset> OpenTable(const QString& path, const QString& table,
-                                                QString* error = nullptr);
-    static std::unique_ptr<Recordset> OpenTable(const Database& db, const QString& table,
-                                                QString* error = nullptr);
+    [[nodiscard]] static std::unique_ptr<Recordset> OpenTable(const QString& path, const QString& table,
+                                                              QString* error = nullptr);
+    [[nodiscard]] static std::unique_ptr<Recordset> OpenTable(const Database& db, const QString& table,
+                                                              QString* error = nullptr);
 
     ~Recordset();
     QString tableName() const { return table_; }
@@ -39,7 +39,7 @@ public:
     // Position of a field by name (without regard to case), or -1.
     int fieldIndex(const QString& name) const;
 
-    bool Refresh();
+    [[nodiscard]] bool Refresh();
     void MoveFirst();
     void MoveNext();
     // The store's EOF: past the last record (or the table is empty). The
@@ -69,24 +69,27 @@ public:
 
     // Writes into the AddNew/Edit buffer; returns false (with lastError())
     // when no buffer is open or the field is unknown. The value is checked
-    // at Update().
+    // at Update(); a field that is not there fails that Update() as well,
+    // so a misspelt name never passes for a saved value.
     bool SetField(const QString& name, const QVariant& value);
     bool SetField(int index, const QVariant& value);
 
     void AddNew();
-    bool Edit(); // false when there is no current record
+    [[nodiscard]] bool Edit(); // false when there is no current record
     void CancelUpdate();
-    // Checks and writes the buffer. On a value that does not fit its field
+    // Checks and writes the buffer. After a SetField() on a field the table
+    // does not have, nothing is written and lastError() names the field.
+    // On a value that does not fit its field
     // (text longer than the field's size in characters, not a number or a
     // number out of the Currency range, not a date) nothing is written, the
     // record stays as it was and lastError() says which field and why.
     // The current record after an AddNew/Update is the one that was current
     // before (callers walking the table rely on it); the new record is the
     // last one.
-    bool Update();
+    [[nodiscard]] bool Update();
     // Removes the current record; the cursor stays on its place, so that
     // MoveNext() goes to the record after it.
-    bool Delete();
+    [[nodiscard]] bool Delete();
 
     // The reason of this cursor's last failed call (a refused value, a
     // write the file did not take, a field that is not there).
@@ -95,7 +98,8 @@ public:
     // Checks a value against a field definition and gives the value to store
     // (Currency as its raw count, dates as ISO text). On failure returns
     // nullopt with a sentence in *why.
-    static std::optional<QVariant> convertForStore(const FieldDef& def, const QVariant& value, QString* why);
+    [[nodiscard]] static std::optional<QVariant> convertForStore(const FieldDef& def, const QVariant& value,
+                                                                 QString* why);
     // Null never compares equal, as the store's comparisons with null are false.
     static bool same(const QVariant& a, const QVariant& b);
 
@@ -138,6 +142,9 @@ private:
     enum class Mode { None, Add, Edit } mode_ = Mode::None;
     QList<QVariant> buffer_;
     QList<bool> touched_;
+    // Why the open buffer cannot be written (a SetField() on a field that is
+    // not there); empty while it can.
+    QString bufferError_;
     QString error_;
     // The last append's statement, kept prepared (declared after db_, so it
     // goes before the connection does).

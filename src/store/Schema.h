@@ -68,7 +68,7 @@ struct DataFileGap {
 // file that is missing, empty (no tables at all: a new database, as a 0-byte
 // file is) or cannot be read as a database is not listed; ensureDataFiles()
 // makes the first two and tells about the last.
-QList<DataFileGap> checkDataFiles(const QString& folder);
+[[nodiscard]] QList<DataFileGap> checkDataFiles(const QString& folder);
 
 struct DataFileOptions {
     QList<CreatedTable>* created = nullptr; // each table made is added here
@@ -94,8 +94,9 @@ struct DataFileOptions {
 // - a file that exists is never replaced: one that cannot be opened (a
 //   folder in its place, locked by another program, not a database, damaged)
 //   or only read (read-only file or folder) is left as it is and said so.
-QStringList ensureDataFiles(const QString& folder, const DataFileOptions& options);
-inline QStringList ensureDataFiles(const QString& folder, QList<CreatedTable>* created = nullptr) {
+[[nodiscard]] QStringList ensureDataFiles(const QString& folder, const DataFileOptions& options);
+[[nodiscard]] inline QStringList ensureDataFiles(const QString& folder,
+                                                 QList<CreatedTable>* created = nullptr) {
     DataFileOptions options;
     options.created = created;
     return ensureDataFiles(folder, options);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The record store in one include: database files (Database), cursors over
-// their tables (Recordset), field kinds (FieldDef, Currency) and the change
-// watch. Each class has its own header as well.
+// their tables (Recordset), groups of changes (Transaction), field kinds
+// (FieldDef, Currency) and the change watch. Each class has its own header as well.
 
 #include "Backup.h"
 #include "ChangeWatch.h"
@@ -10,3 +10,4 @@
 #include "Database.h"
 #include "FieldDef.h"
 #include "Recordset.h"
+#include "Transaction.h"

@@ -66,7 +66,7 @@ protected:
     }
     qint64 keyOf(const QString& number) const {
         QList<comments::Student> list;
-        writer.students(list);
+        EXPECT_TRUE(writer.students(list));
         for (const auto& s : list)
             if (s.number == number) return s.key;
         return -1;

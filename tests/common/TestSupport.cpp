@@ -4,13 +4,18 @@
 #include "store/Schema.h"
 
 #include <QDir>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
 DataFolder::DataFolder(bool createFiles) {
     oldEnv_ = qgetenv("VELTRANO_DATA_DIR");
     qputenv("VELTRANO_DATA_DIR", dir_.path().toUtf8());
-    if (createFiles) store::ensureDataFiles(dir_.path());
+    if (!createFiles) return;
+    // A folder the store could not fill would fail every test that uses it
+    // for a reason none of them names.
+    const QStringList problems = store::ensureDataFiles(dir_.path());
+    if (!problems.isEmpty()) ADD_FAILURE() << qPrintable(problems.join(u'\n'));
 }
 
 DataFolder::~DataFolder() {

@@ -36,7 +36,8 @@ protected:
     void openClass(const QString& name = QStringLiteral("初一1班")) {
         const auto out = classes::ClassFiles::create(name, false);
         ASSERT_TRUE(out) << out.messages.join(" ").toStdString();
-        model.classOpened(name);
+        const auto opened = model.classOpened(name);
+        ASSERT_TRUE(opened) << opened.messages.join(" ").toStdString();
     }
 
     // Subjects with full marks 100, written through the subject frame's model.
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(rs);
         for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
             if (rs->text(QStringLiteral("编号")) != number) continue;
-            rs->Edit();
+            ASSERT_TRUE(rs->Edit());
             rs->SetField(field, value);
             ASSERT_TRUE(rs->Update()) << rs->lastError().toStdString();
             return;

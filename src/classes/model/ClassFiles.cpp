@@ -139,31 +139,28 @@ shell::Outcome create(const QString& typedName, bool withSampleStudent) {
     store::Database db = store::Database::OpenDatabase(databasePath(), &error);
     if (!db.isValid()) return failed(error);
     if (db.hasTable(name)) return Outcome::fail(Reason::Exists, kMsgExists);
-    // Every failure ends the transaction, also a failed BEGIN: a transaction
-    // left open would take in every later write without committing it.
-    auto fail = [&](const QString& why) {
-        db.rollback();
-        return failed(why);
-    };
-    if (!db.beginTransaction()) return fail(db.lastError());
-    if (!db.CreateTable(name, store::classTableFields())) return fail(db.lastError());
+    // A class is made whole or not at all: every path that does not reach
+    // the commit rolls the table, its row in "files" and its rows back.
+    store::Transaction tx(db);
+    if (!tx.begun()) return failed(tx.lastError());
+    if (!db.CreateTable(name, store::classTableFields())) return failed(db.lastError());
 
     auto files = store::Recordset::OpenTable(db, QStringLiteral("files"), &error);
-    if (!files) return fail(error);
+    if (!files) return failed(error);
     files->AddNew();
     files->SetField(QStringLiteral("文件名"), name);
-    if (!files->Update()) return fail(files->lastError());
+    if (!files->Update()) return failed(files->lastError());
 
     auto table = store::Recordset::OpenTable(db, name, &error);
     auto bak = store::Recordset::OpenTable(db, QStringLiteral("dataBak"), &error);
-    if (!table || !bak) return fail(error);
+    if (!table || !bak) return failed(error);
     const int fieldCount = qMin(table->fieldCount(), bak->fieldCount());
     int copied = 0;
     for (bak->MoveFirst(); !bak->isEOF() && copied < kTemplateRows; bak->MoveNext(), ++copied) {
         table->AddNew();
         for (int i = 0; i < fieldCount; ++i)
             table->SetField(i, bak->Fields(i));
-        if (!table->Update()) return fail(table->lastError());
+        if (!table->Update()) return failed(table->lastError());
     }
     if (withSampleStudent) {
         table->AddNew();
@@ -172,9 +169,9 @@ shell::Outcome create(const QString& typedName, bool withSampleStudent) {
         table->SetField(classtable::kNumber, QStringLiteral("10001"));
         for (int k = 0; k < 13; ++k)
             table->SetField(QStringLiteral("js%1").arg(k), QStringLiteral("0"));
-        if (!table->Update()) return fail(table->lastError());
+        if (!table->Update()) return failed(table->lastError());
     }
-    if (!db.commit()) return fail(db.lastError());
+    if (!tx.commit()) return failed(tx.lastError());
     return Outcome::done();
 }
 

@@ -60,19 +60,18 @@ Outcome writeRows(const QString& cls, const QList<qint64>& keys, const QString& 
     QString error;
     store::Database db = store::Database::OpenDatabase(classes::ClassFiles::databasePath(), &error);
     if (!db.isValid()) return Outcome::storeFailed(error);
-    if (!db.beginTransaction()) return Outcome::storeFailed(db.lastError());
-    auto fail = [&](const QString& why) {
-        db.rollback();
-        return Outcome::storeFailed(why);
-    };
+    store::Transaction tx(db);
+    if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
     auto rs = store::Recordset::OpenTable(db, cls, &error);
-    if (!rs) return fail(error);
+    if (!rs) return Outcome::storeFailed(error);
     for (qint64 key : keys) {
-        if (!seek(*rs, key)) return fail(QStringLiteral("这位学生的记录已不在班级“%1”中。").arg(cls));
-        if (!rs->Edit() || !rs->SetField(field, value) || !rs->Update()) return fail(rs->lastError());
+        if (!seek(*rs, key))
+            return Outcome::storeFailed(QStringLiteral("这位学生的记录已不在班级“%1”中。").arg(cls));
+        if (!rs->Edit() || !rs->SetField(field, value) || !rs->Update())
+            return Outcome::storeFailed(rs->lastError());
         if (lastKey) *lastKey = key;
     }
-    if (!db.commit()) return fail(db.lastError());
+    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
     return Outcome::done();
 }
 

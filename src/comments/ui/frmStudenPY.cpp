@@ -597,8 +597,9 @@ void frmStudenPY::renameStudent() {
 void frmStudenPY::phraseNodeDoubleClicked(const QString& key, const QString& text) {
     // Category nodes hold titles, not phrases.
     if (key.startsWith(u'C')) return;
-    // Phrases added in the editor since the window opened count too.
-    library_.load();
+    // Phrases added in the editor since the window opened count too; a
+    // library that cannot be read now is said so, not shown as empty.
+    if (const shell::Outcome loaded = library_.load(); !loaded) return showOutcome(loaded);
     ListStudens_->clear();
     ListStudens_->addItems(library_.ListPhrases(text));
     if (optMakeSelect_[0]->isChecked())
@@ -668,7 +669,7 @@ void frmStudenPY::exportComments() {
     }
     // A cancelled dialog writes nothing and says nothing; a failed write has
     // been told by the helper.
-    shell::exportTextAsRtf(this, QStringLiteral("评语导出"), shell::kDocExportFilter, exportText_);
+    (void)shell::exportTextAsRtf(this, QStringLiteral("评语导出"), shell::kDocExportFilter, exportText_);
 }
 
 void frmStudenPY::exportSpreadsheet() {

@@ -461,7 +461,8 @@ bool frmJiaoAn::saveFileAs() {
 void frmJiaoAn::exportFile() {
     // The helper tells the teacher about a file it could not write; the
     // plan's own file and flag are not the export's business.
-    shell::exportTextAsRtf(this, kBlankTitle, shell::kDocExportFilter, article_->text(), 0, planTitle());
+    (void)shell::exportTextAsRtf(this, kBlankTitle, shell::kDocExportFilter, article_->text(), 0,
+                                 planTitle());
 }
 
 QString frmJiaoAn::planTitle() const {

@@ -108,7 +108,10 @@ Outcome storePageSetup(ScoreModel& model, const PageSetupInput& input) {
             if (!values[size_t(i)].isValid() ||
                 rs.text(number) != classes::kSettingsPrefix + QString::number(i))
                 continue;
-            rs.Edit();
+            if (!rs.Edit()) {
+                why = rs.lastError();
+                return false;
+            }
             rs.SetField(page, values[size_t(i)]);
             if (!rs.Update()) {
                 why = rs.lastError();

@@ -121,7 +121,7 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
         } else if (!findStudent(rs, kNumber, key)) {
             return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
         }
-        rs.Edit();
+        if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
         rs.SetField(QStringLiteral("js%1").arg(k), score);
         if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
         return Outcome::done(msg::kScoreStored);

@@ -245,23 +245,11 @@ Outcome ScoreModel::editClass(const Edit& edit) {
 Outcome ScoreModel::writeTogether(const Writes& writes) {
     store::Recordset* rs = data1();
     if (!rs) return unreadable();
-    store::Database db = rs->database();
-    QString why;
-    bool ok = db.beginTransaction();
-    if (!ok)
-        why = db.lastError();
-    else if (!writes(*rs, why))
-        ok = false;
-    else if (!db.commit()) {
-        ok = false;
-        why = db.lastError();
-    }
-    if (!ok) {
-        // Also when BEGIN failed: a transaction someone left open would
-        // take in this write and every later one without committing them.
-        db.rollback();
-        return Outcome::storeFailed(why);
-    }
+    // Rolled back on every path that does not reach the commit.
+    store::Transaction tx(rs->database());
+    if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
+    if (QString why; !writes(*rs, why)) return Outcome::storeFailed(why);
+    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
     snapshotIsCurrent();
     return Outcome::done();
 }

@@ -39,7 +39,10 @@ Outcome editSettingsRows(ScoreModel& model,
             if (!ok) continue;
             const FieldValues values = edit(r, rs);
             if (values.isEmpty()) continue;
-            rs.Edit();
+            if (!rs.Edit()) {
+                why = rs.lastError();
+                return false;
+            }
             for (const auto& [field, value] : values)
                 rs.SetField(field, value);
             if (!rs.Update()) {

@@ -123,7 +123,7 @@ Outcome ScoreModel::renameStudent(const QString& nameBox, const QString& numberB
         viewState_.searchKey = numberBox.trimmed();
         if (!findStudent(*rs, kNumber, viewState_.searchKey))
             return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
-        rs->Edit();
+        if (!rs->Edit()) return Outcome::fail(Reason::Failed, writeFailed(*rs));
         rs->SetField(kName, name);
         if (!rs->Update()) return Outcome::fail(Reason::Failed, writeFailed(*rs));
         return Outcome::done();
@@ -157,7 +157,7 @@ Outcome ScoreModel::renumberStudent(const QString& nameBox, const QString& numbe
         if (holders > 1 && (pickedNumber.isEmpty() || students[target].number != pickedNumber))
             return Outcome::fail(Reason::Invalid, msg::sameNameInRoster(holders, name));
         moveToStudent(*rs, target);
-        rs->Edit();
+        if (!rs->Edit()) return Outcome::fail(Reason::Failed, writeFailed(*rs));
         rs->SetField(kNumber, key);
         if (!rs->Update()) return Outcome::fail(Reason::Failed, writeFailed(*rs));
         viewState_.searchKey = key;

@@ -63,7 +63,7 @@ Outcome ScoreModel::addSubject(const QString& nameBox, const QString& fullMarksB
         // filled before any slot after the last subject.
         for (; !rs.isEOF(); rs.MoveNext()) {
             if (!classes::isSettingsRow(rs.text(number)) || rs.text(nameField) != kFree) continue;
-            rs.Edit();
+            if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
             rs.SetField(kName, name);
             rs.SetField(kFullMarks, marks);
             if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
@@ -87,7 +87,7 @@ Outcome ScoreModel::changeSubject(int slot, const QString& nameBox, const QStrin
         return Outcome::fail(Reason::Invalid, why);
     const Outcome out = editClass([&](store::Recordset& rs) {
         if (!findSlot(rs, slot)) return missingSlot(slot);
-        rs.Edit();
+        if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
         rs.SetField(kName, name);
         rs.SetField(kFullMarks, marks);
         if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
@@ -102,7 +102,7 @@ Outcome ScoreModel::deleteSubject(int slot, const QString& nameBox, const QStrin
     if (slot < 0 || slot >= kSlots) return Outcome::fail(Reason::NotChosen, msg::kSubjectNotChosen);
     const Outcome out = editClass([&](store::Recordset& rs) {
         if (!findSlot(rs, slot)) return missingSlot(slot);
-        rs.Edit();
+        if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
         rs.SetField(kName, kFree);
         if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
         return Outcome::done();

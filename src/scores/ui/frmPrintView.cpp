@@ -135,7 +135,8 @@ void frmPrintView::button(int index) {
         break;
     case 5:
         showPicture();
-        printScorePages(*layout_, this);
+        // It tells the teacher where the pages went or why they did not.
+        (void)printScorePages(*layout_, this);
         break;
     default:
         break;

@@ -20,7 +20,7 @@ enum class Reason {
     Failed,    // the store or the file system failed; the message says why
 };
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
     bool ok = false;
     Reason reason = Reason::Failed;
     QStringList messages;

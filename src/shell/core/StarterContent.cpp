@@ -2,6 +2,7 @@
 
 #include "StatementTable.h"
 #include "store/Database.h"
+#include "store/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,8 +159,11 @@ QStringList loadStarterContent(const QList<store::CreatedTable>& created) {
             work.append({table, records});
         }
         if (!ok || work.isEmpty()) continue;
-        if (!db.beginTransaction()) {
-            problems << QStringLiteral("无法为数据库“%1”装入初始内容：%2").arg(it.key(), db.lastError());
+        // The banks of one file are filled together or, on any failure, not
+        // at all (the guard rolls them back when the loop moves on).
+        store::Transaction tx(db);
+        if (!tx.begun()) {
+            problems << QStringLiteral("无法为数据库“%1”装入初始内容：%2").arg(it.key(), tx.lastError());
             continue;
         }
         for (const auto& [table, records] : work) {
@@ -171,12 +175,10 @@ QStringList loadStarterContent(const QList<store::CreatedTable>& created) {
                 break;
             }
         }
-        if (!ok) {
-            if (!db.rollback()) why += u' ' + db.lastError();
+        if (!ok)
             problems << why;
-        } else if (!db.commit()) {
-            problems << QStringLiteral("无法为数据库“%1”装入初始内容：%2").arg(it.key(), db.lastError());
-        }
+        else if (!tx.commit())
+            problems << QStringLiteral("无法为数据库“%1”装入初始内容：%2").arg(it.key(), tx.lastError());
     }
     return problems;
 }

@@ -67,8 +67,9 @@ Outcome importPages(const QString& dbPath, const ImportPlan& plan, bool duplicat
     if (!rs) return Outcome::fail(Reason::NotOpen, why);
     const BookmarkColumns col(*rs);
     if (!col.missing().isEmpty()) return Outcome::fail(Reason::NotOpen, col.missingSentence(dbPath));
-    store::Database db = rs->database();
-    if (!db.beginTransaction()) return Outcome::storeFailed(db.lastError());
+    // Every page of the file or none: the guard rolls back on any failure.
+    store::Transaction tx(rs->database());
+    if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
     int n = 0;
     for (const ImportEntry& e : plan.entries) {
         const bool take = e.kind == ImportKind::New ||
@@ -81,16 +82,11 @@ Outcome importPages(const QString& dbPath, const ImportPlan& plan, bool duplicat
         if (!ok) {
             why = rs->lastError();
             rs->CancelUpdate();
-            db.rollback();
             return Outcome::storeFailed(why);
         }
         ++n;
     }
-    if (!db.commit()) {
-        why = db.lastError();
-        db.rollback();
-        return Outcome::storeFailed(why);
-    }
+    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
     if (written) *written = n;
     return Outcome::done();
 }

@@ -197,18 +197,10 @@ namespace {
 // Runs `write` over the open table inside one transaction; a failure rolls
 // every write back and carries the store's reason.
 template <typename Write> Outcome inTransaction(store::Recordset& rs, Write write) {
-    store::Database db = rs.database();
-    if (!db.beginTransaction()) return Outcome::storeFailed(db.lastError());
-    QString why;
-    if (!write(why)) {
-        db.rollback();
-        return Outcome::storeFailed(why);
-    }
-    if (!db.commit()) {
-        why = db.lastError();
-        db.rollback();
-        return Outcome::storeFailed(why);
-    }
+    store::Transaction tx(rs.database());
+    if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
+    if (QString why; !write(why)) return Outcome::storeFailed(why);
+    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
     return Outcome::done();
 }
 } // namespace

@@ -304,7 +304,8 @@ void frmInternet::relist() {
     else if (!lastNode_.isEmpty() && model_.tree().indexOf(lastNode_) >= 0)
         listNode(lastNode_);
     else {
-        model_.ListBookmarks(QStringLiteral("date")); // the folder lists nothing
+        // The date folder lists nothing and reads nothing: it cannot fail.
+        (void)model_.ListBookmarks(QStringLiteral("date"));
         showGrid();
     }
 }

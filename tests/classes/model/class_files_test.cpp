@@ -23,6 +23,8 @@ QStringList tableTexts(const QString& db, const QString& table) {
 }
 } // namespace
 
+#include <sqlite3.h>
+
 using shell::Reason;
 namespace cf = classes::ClassFiles;
 
@@ -90,6 +92,36 @@ TEST(ClassFiles, RefusalsLeaveFilesAndTablesUnchanged) {
         EXPECT_EQ(cf::list(), filesBefore);
         EXPECT_EQ(store::Database::OpenDatabase(db).tables(), tablesBefore);
     }
+}
+
+// The file refuses a step after the class table is made: the class is not
+// made at all, the store's reason is said, and the next class is made as
+// usual (nothing was left open to take it in).
+TEST(ClassFiles, AFailureHalfWayMakesNoClassAndSaysWhy) {
+    testing_support::DataFolder folder;
+    const QString db = folder.file(store::kClassDb);
+    auto exec = [&](const char* sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &h), SQLITE_OK);
+        const int rc = sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        ASSERT_EQ(rc, SQLITE_OK) << sql;
+    };
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON files BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+    const QStringList tablesBefore = store::Database::OpenDatabase(db).tables();
+
+    const auto out = cf::create(QStringLiteral("初二3班"), true);
+    EXPECT_EQ(out.reason, Reason::Failed);
+    ASSERT_EQ(out.messages.size(), 1);
+    EXPECT_TRUE(out.messages[0].contains(QStringLiteral("初二3班"))) << out.messages[0].toStdString();
+    EXPECT_TRUE(out.messages[0].contains(QStringLiteral("磁盘已满"))) << out.messages[0].toStdString();
+    EXPECT_EQ(store::Database::OpenDatabase(db).tables(), tablesBefore);
+    EXPECT_TRUE(cf::list().isEmpty());
+
+    exec("DROP TRIGGER refuse");
+    ASSERT_TRUE(cf::create(QStringLiteral("初二4班"), true));
+    EXPECT_EQ(cf::list(), QStringList{QStringLiteral("初二4班")});
+    EXPECT_FALSE(store::Database::OpenDatabase(db).hasTable(QStringLiteral("初二3班")));
 }
 
 TEST(ClassFiles, TemplateOfAnyLengthCopiesAtMostThirteenRows) {

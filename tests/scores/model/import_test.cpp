@@ -263,7 +263,7 @@ TEST_F(ImportTest, ReadOnlyDatabaseRefusesTheWholeImport) {
     if (QFile(dbPath()).open(QIODevice::ReadWrite))
         GTEST_SKIP() << "running as root: files cannot be read-only";
     ScoresFixture::cls.open(classes::ClassState::Taker::Scores, name);
-    model.classOpened(name);
+    ASSERT_TRUE(model.classOpened(name)); // read-only, but it reads
     const QStringList before = snapshot();
     const Outcome out = importStudents(model, request({{"学号", "姓名"}, {"5001", "甲"}, {"1001", "张三"}}));
     EXPECT_EQ(out.reason, Reason::Failed);

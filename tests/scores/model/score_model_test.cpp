@@ -110,7 +110,7 @@ TEST_F(ScoresFixture, WeightedTotalsAndAveragesAsTheGridShowsThem) {
         classes::ClassState st;
         scores::ScoreModel m(st);
         ASSERT_TRUE(classes::ClassFiles::create(QStringLiteral("c"), false));
-        m.classOpened(QStringLiteral("c"));
+        ASSERT_TRUE(m.classOpened(QStringLiteral("c")));
         for (int k = 0; k < c.weights.size(); ++k)
             ASSERT_TRUE(m.addSubject(QStringLiteral("科%1").arg(k), "100").ok);
         ASSERT_TRUE(m.addStudent(QStringLiteral("张三"), QStringLiteral("1")).ok);
@@ -118,7 +118,7 @@ TEST_F(ScoresFixture, WeightedTotalsAndAveragesAsTheGridShowsThem) {
             auto rs = store::Recordset::OpenTable(own.file(store::kClassDb), QStringLiteral("c"));
             for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
                 const QString number = rs->text(QStringLiteral("编号"));
-                rs->Edit();
+                ASSERT_TRUE(rs->Edit());
                 for (int k = 0; k < c.weights.size(); ++k) {
                     if (number == QStringLiteral("listKM%1").arg(k))
                         rs->SetField(QStringLiteral("js2"), c.weights[k]);
@@ -244,7 +244,7 @@ TEST_F(ScoresFixture, FillsSeeEveryChangeToTheTable) {
         EXPECT_TRUE(db.beginTransaction());
         for (; !rs.isEOF(); rs.MoveNext())
             if (rs.text(QStringLiteral("编号")) == u"1") {
-                rs.Edit();
+                EXPECT_TRUE(rs.Edit());
                 rs.SetField(QStringLiteral("js0"), QStringLiteral("99"));
                 EXPECT_TRUE(rs.Update());
             }

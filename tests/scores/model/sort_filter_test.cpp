@@ -143,7 +143,7 @@ TEST_F(SortFilter, FiltersOverAllSubjectsSelectAndReport) {
         EXPECT_EQ(model.scoreGrid().rowHeight(1), 320) << c.index;
     }
     // Filter 3's rows hold the whole score row: scores, weighted total, average.
-    scores::RunFilter(model, 3, QString(), QString());
+    ASSERT_TRUE(scores::RunFilter(model, 3, QString(), QString()));
     EXPECT_EQ(gridRow(3), (QStringList{"3", "戊", "5", "89.9", "90", "100", "279.9", "93.3"}));
 }
 
@@ -159,14 +159,14 @@ TEST_F(SortFilter, FiltersColourThePassingCells) {
                                .arg(fore ? g.foreColor(r, c) : g.backColor(r, c), 0, 16);
         return out;
     };
-    scores::RunFilter(model, 4, QString(), QString());
+    ASSERT_TRUE(scores::RunFilter(model, 4, QString(), QString()));
     EXPECT_EQ(coloured(true),
               (QStringList{"乙:50=ff0000", "乙:40=ff0000", "乙:30=ff0000", "丙:59.5=ff0000"}));
     EXPECT_TRUE(coloured(false).isEmpty());
-    scores::RunFilter(model, 7, QString(), QString());
+    ASSERT_TRUE(scores::RunFilter(model, 7, QString(), QString()));
     EXPECT_EQ(coloured(false), (QStringList{"甲:100=c0ffc0", "甲:95=c0ffc0", "甲:90=c0ffc0", "丙:99.5=c0ffc0",
                                             "戊:90=c0ffc0", "戊:100=c0ffc0"}));
-    scores::RunFilter(model, 8, QString(), QString());
+    ASSERT_TRUE(scores::RunFilter(model, 8, QString(), QString()));
     EXPECT_EQ(coloured(false), (QStringList{"甲:100=c0ffc0", "戊:100=c0ffc0"}));
     EXPECT_TRUE(coloured(true).isEmpty());
 }

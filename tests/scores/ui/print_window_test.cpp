@@ -280,7 +280,7 @@ TEST_F(PrintWindows, UnusablePageValuesAskForThePageSetup) {
     ASSERT_TRUE(rs);
     for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
         if (rs->text(QStringLiteral("编号")) == QStringLiteral("listKM9")) {
-            rs->Edit();
+            ASSERT_TRUE(rs->Edit());
             rs->SetField(QStringLiteral("js4"), QStringLiteral("0"));
             ASSERT_TRUE(rs->Update());
         }

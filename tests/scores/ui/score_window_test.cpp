@@ -296,7 +296,7 @@ TEST_F(ScoreWindow, MenusFramesAndStatusBarAreAllThere) {
 
 TEST_F(ScoreWindow, ClosingEndsTheClassAndReopeningKeepsTheHeading) {
     createClass(QStringLiteral("二班"));
-    w->model().addSubject(QStringLiteral("语文"), QStringLiteral("100"));
+    ASSERT_TRUE(w->model().addSubject(QStringLiteral("语文"), QStringLiteral("100")));
     ASSERT_TRUE(testing_support::programClasses().scoresOpen());
     shell::Windows::instance().unload(QStringLiteral("frmStudenCJ"));
     EXPECT_FALSE(testing_support::programClasses().scoresOpen());
@@ -395,7 +395,7 @@ TEST_F(ScoreWindow, AddingASubjectEmptiesTheNameBox) {
 // beside it, and everything lies inside the frame.
 TEST_F(ScoreWindow, FrameLabelsAreWholeAndClearOfTheirBoxes) {
     createClass(QStringLiteral("初一2班"));
-    w->model().addSubject(QStringLiteral("语文"), QStringLiteral("100"));
+    ASSERT_TRUE(w->model().addSubject(QStringLiteral("语文"), QStringLiteral("100")));
     for (int i = 0; i < 10; ++i) {
         scores::TaskFrame* f = w->frame(i);
         w->ShowTask(i);
@@ -461,7 +461,7 @@ TEST_F(ScoreWindow, ClosingTheScoreWindowClosesItsClassFileWindow) {
 // usual minimum.
 TEST_F(ScoreWindow, GridRowsTakeTheirGridsHeights) {
     createClass(QStringLiteral("初一2班"));
-    w->model().addSubject(QStringLiteral("语文"), QStringLiteral("100"));
+    ASSERT_TRUE(w->model().addSubject(QStringLiteral("语文"), QStringLiteral("100")));
     ASSERT_TRUE(w->model().addBatch(QStringLiteral("1"), QStringLiteral("40")).ok);
     for (const char* entry : {"mIamgeGKBB", "mIamgeStd", "mIamgeGKBB"}) {
         SCOPED_TRACE(entry);

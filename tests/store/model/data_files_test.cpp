@@ -131,15 +131,16 @@ TEST(StartupFiles, EachUnusableFileHasItsOwnMessage) {
              {
                  // Enough students for the file to span many pages.
                  Database db = Database::OpenDatabase(file);
-                 db.CreateTable(QStringLiteral("初一(1)班"), classTableFields());
+                 ASSERT_TRUE(db.CreateTable(QStringLiteral("初一(1)班"), classTableFields()));
                  auto rs = Recordset::OpenTable(db, QStringLiteral("初一(1)班"));
-                 db.beginTransaction();
+                 ASSERT_TRUE(rs);
+                 ASSERT_TRUE(db.beginTransaction());
                  for (int i = 0; i < 2000; ++i) {
                      rs->AddNew();
                      rs->SetField(1, QStringLiteral("学生%1").arg(i));
-                     rs->Update();
+                     ASSERT_TRUE(rs->Update());
                  }
-                 db.commit();
+                 ASSERT_TRUE(db.commit());
              }
              QFile f(file);
              f.resize(f.size() / 2);
@@ -449,8 +450,8 @@ TEST(StartupKill, ChildMakesTheDataFiles) {
     const QString folder = qEnvironmentVariable("VELTRANO_FIRST_START_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "only run as the child of KillDuringFirstStartLeavesUsableFiles";
     std::cout << "ready" << std::endl;
-    ensureDataFiles(folder);
-    QThread::sleep(60); // the parent kills it in any case
+    (void)ensureDataFiles(folder); // killed on the way: the next start is what is checked
+    QThread::sleep(60);            // the parent kills it in any case
 }
 
 TEST(StartupKill, KillDuringFirstStartLeavesUsableFiles) {
@@ -459,7 +460,7 @@ TEST(StartupKill, KillDuringFirstStartLeavesUsableFiles) {
     QTemporaryDir scratch;
     QElapsedTimer clock;
     clock.start();
-    ensureDataFiles(scratch.path());
+    ASSERT_TRUE(ensureDataFiles(scratch.path()).isEmpty());
     const qint64 firstStartMs = qMax<qint64>(clock.elapsed(), 20);
     QList<qint64> delays;
     for (int i = 0; i <= 16; ++i)
@@ -484,7 +485,7 @@ TEST(StartupKill, KillDuringFirstStartLeavesUsableFiles) {
 
         // The next start: whatever it says, every file and table is there
         // and the template is whole.
-        ensureDataFiles(dir.path());
+        (void)ensureDataFiles(dir.path());
         EXPECT_EQ(tablesIn(dir.path()), sortedExpectedTables());
         EXPECT_EQ(numbers(dir.filePath(kClassDb)),
                   settingsNumbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));

@@ -85,7 +85,7 @@ TEST(Durability, CopyOfTheFileAloneHoldsEveryConfirmedChange) {
     // After the program ends nothing is left beside the file.
     rs.reset();
     db = Database();
-    watch.version(QString());
+    (void)watch.version(QString()); // no file to look at: the watch lets go of this one
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{"cCj218.mdb", "usb-copy.mdb"}));
 }

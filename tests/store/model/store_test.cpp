@@ -7,12 +7,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stdexcept>
 
 using namespace store;
 
@@ -51,6 +55,36 @@ struct StoreFixture : ::testing::Test {
         return out;
     }
 };
+
+// The store's own SQLite handle on `path` (the connection every handle of
+// the file shares), or null while nothing holds the file open.
+sqlite3* storeHandle(const QString& path) {
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (QFileInfo(db.databaseName()) != QFileInfo(path) || !db.isOpen()) continue;
+        const QVariant h = db.driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            return *static_cast<sqlite3* const*>(h.data());
+    }
+    return nullptr;
+}
+
+// The records of table `table` as a connection of its own sees them: what
+// another program (or the next start) finds in the file.
+int recordsInFile(const QString& path, const QString& table) {
+    sqlite3* h = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table)).toUtf8();
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return n;
+}
 
 // Reads through Qt Sql instead of the driver's handle while it lives.
 struct DriverReads {
@@ -345,6 +379,51 @@ TEST_F(StoreFixture, FailedCallsKeepTheirReason) {
     EXPECT_EQ(open()->RecordCount(), 0); // and nothing was written
 }
 
+// A value meant for a field the table does not have is never taken for a
+// saved one: the Update() fails naming the field and writes nothing, the
+// record's other fields included. A buffer begun afresh writes as before.
+TEST_F(StoreFixture, AnUnknownFieldFailsTheUpdate) {
+    auto rs = open();
+    add(*rs, QStringLiteral("甲"));
+    struct Case {
+        const char* what;
+        std::function<void(Recordset&)> set;
+        QString mentions;
+    };
+    const QList<Case> cases{
+        {"by name", [](Recordset& r) { r.SetField(QStringLiteral("性别"), QStringLiteral("女")); },
+         QStringLiteral("性别")},
+        {"by position", [](Recordset& r) { r.SetField(5, 1); }, QStringLiteral("第 6 个字段")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rs->AddNew();
+        rs->SetField(1, QStringLiteral("乙"));
+        c.set(*rs);
+        rs->SetField(0, QStringLiteral("评语")); // a good field after it does not clear it
+        EXPECT_FALSE(rs->Update());
+        EXPECT_TRUE(rs->lastError().contains(c.mentions)) << rs->lastError().toStdString();
+
+        rs->MoveFirst();
+        ASSERT_TRUE(rs->Edit());
+        rs->SetField(1, QStringLiteral("丙"));
+        c.set(*rs);
+        EXPECT_FALSE(rs->Update());
+        EXPECT_TRUE(rs->lastError().contains(c.mentions)) << rs->lastError().toStdString();
+
+        // Given up and begun again, the buffer no longer carries it.
+        rs->AddNew();
+        c.set(*rs);
+        rs->AddNew();
+        rs->SetField(1, QStringLiteral("丁"));
+        ASSERT_TRUE(rs->Update()) << rs->lastError().toStdString();
+    }
+    auto again = open();
+    EXPECT_EQ(names(*again), (QStringList{"甲", "丁", "丁"}));
+    again->MoveFirst();
+    EXPECT_TRUE(again->Fields(0).isNull());
+}
+
 TEST_F(StoreFixture, RefreshShowsOtherCursorsChanges) {
     auto a = open();
     auto b = open();
@@ -356,7 +435,7 @@ TEST_F(StoreFixture, RefreshShowsOtherCursorsChanges) {
     ASSERT_TRUE(b->Edit());
     b->SetField(1, QStringLiteral("乙"));
     ASSERT_TRUE(b->Update());
-    a->Refresh();
+    ASSERT_TRUE(a->Refresh());
     a->MoveFirst();
     EXPECT_EQ(a->text(1), QStringLiteral("乙"));
 }
@@ -370,6 +449,110 @@ TEST_F(StoreFixture, TransactionIsAllOrNothing) {
     EXPECT_EQ(open()->RecordCount(), 0);
 }
 
+// A group of changes under one guard reaches the file whole or not at all:
+// a step that fails in the middle, an early return and an exception each
+// leave none of it, a commit the file refuses is undone and says why, and
+// the connection is never left inside a transaction for later writes.
+TEST_F(StoreFixture, AGuardedGroupIsWrittenWholeOrNotAtAll) {
+    auto rs = open();
+    // Each runs a group of two rows; the second step fails in its own way.
+    // The result is the reason the group reports.
+    struct Case {
+        const char* what;
+        std::function<QString()> group;
+        QString reason;
+    };
+    const QString tooLong = QStringLiteral("一二三四五六七八九十一"); // eleven characters
+    const QList<Case> cases{
+        {"a refused value",
+         [&] {
+             Transaction tx(db);
+             EXPECT_TRUE(tx.begun());
+             add(*rs, QStringLiteral("甲"));
+             rs->AddNew();
+             rs->SetField(1, tooLong);
+             if (!rs->Update()) return rs->lastError();
+             return tx.commit() ? QString() : tx.lastError();
+         },
+         QStringLiteral("最多只能保存 10 个字符")},
+        {"a field that is not there",
+         [&] {
+             Transaction tx(db);
+             add(*rs, QStringLiteral("甲"));
+             rs->AddNew();
+             rs->SetField(QStringLiteral("性别"), QStringLiteral("女"));
+             if (!rs->Update()) return rs->lastError();
+             return tx.commit() ? QString() : tx.lastError();
+         },
+         QStringLiteral("性别")},
+        {"a write the file refuses (a stored place taken twice)",
+         [&] {
+             Transaction tx(db);
+             const QString table = QStringLiteral("高一(1)班");
+             if (!db.insertRecord(table, {QStringLiteral("x")}, 7)) return QStringLiteral("第一行没有写入");
+             if (!db.insertRecord(table, {QStringLiteral("y")}, 7)) return db.lastError();
+             return tx.commit() ? QString() : tx.lastError();
+         },
+         QString()},
+        {"an early return",
+         [&] {
+             Transaction tx(db);
+             add(*rs, QStringLiteral("甲"));
+             add(*rs, QStringLiteral("乙"));
+             return QStringLiteral("不保存");
+         },
+         QStringLiteral("不保存")},
+        {"an exception",
+         [&]() -> QString {
+             try {
+                 Transaction tx(db);
+                 add(*rs, QStringLiteral("甲"));
+                 throw std::runtime_error("步骤失败");
+             } catch (const std::runtime_error& e) {
+                 return QString::fromUtf8(e.what());
+             }
+         },
+         QStringLiteral("步骤失败")},
+        {"a commit the file refuses",
+         [&] {
+             sqlite3* h = storeHandle(path);
+             EXPECT_TRUE(h);
+             Transaction tx(db);
+             add(*rs, QStringLiteral("甲"));
+             add(*rs, QStringLiteral("乙"));
+             sqlite3_commit_hook(
+                 h, [](void*) { return 1; }, nullptr);
+             const bool committed = tx.commit();
+             sqlite3_commit_hook(h, nullptr, nullptr);
+             return committed ? QString() : tx.lastError();
+         },
+         QStringLiteral("这一组更改没能保存")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString reason = c.group();
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+        EXPECT_EQ(open()->RecordCount(), 0);
+        // Nothing is left open: a write of its own is in the file at once.
+        auto other = open();
+        add(*other, QStringLiteral("丙"));
+        EXPECT_EQ(recordsInFile(path, QStringLiteral("高一(1)班")), 1);
+        other->MoveFirst();
+        ASSERT_TRUE(other->Delete());
+        ASSERT_TRUE(rs->Refresh());
+    }
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.begun());
+        add(*rs, QStringLiteral("甲"));
+        add(*rs, QStringLiteral("乙"));
+        ASSERT_TRUE(tx.commit()) << tx.lastError().toStdString();
+    }
+    EXPECT_EQ(recordsInFile(path, QStringLiteral("高一(1)班")), 2);
+    EXPECT_EQ(names(*open()), (QStringList{"甲", "乙"}));
+}
+
 // The child half of the kill test: runs in a separate process, writes one
 // record and dies at once without any clean-up.
 TEST(StoreKill, ChildWritesThenDies) {
@@ -381,7 +564,7 @@ TEST(StoreKill, ChildWritesThenDies) {
     rs->SetField(0, QStringLiteral("已确认"));
     ASSERT_TRUE(rs->Update());
     rs->MoveFirst();
-    rs->Edit();
+    ASSERT_TRUE(rs->Edit());
     rs->SetField(0, QStringLiteral("已修改"));
     ASSERT_TRUE(rs->Update());
     std::raise(SIGKILL);
@@ -434,7 +617,7 @@ TEST(DataFiles, CreatesEveryFileWithTablesAndTemplate) {
 
 TEST(DataFiles, NeverOverwritesAndReportsForeignFiles) {
     QTemporaryDir dir;
-    ensureDataFiles(dir.path());
+    ASSERT_TRUE(ensureDataFiles(dir.path()).isEmpty());
     {
         auto files = Recordset::OpenTable(dir.filePath(kClassDb), QStringLiteral("files"));
         files->AddNew();

@@ -109,7 +109,7 @@ TEST(BookmarkTable, EveryCategoryInFirstOccurrenceOrder) {
 
 TEST(BookmarkTable, MissingTableIsReportedNotCreated) {
     DataFolder f(false);
-    store::Database::Create(db(f));
+    ASSERT_TRUE(store::Database::Create(db(f)).isValid()); // an empty database
     QList<Bookmark> all;
     const shell::Outcome o = readBookmarks(db(f), &all);
     EXPECT_FALSE(o.ok);
