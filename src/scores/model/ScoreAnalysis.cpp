@@ -79,17 +79,14 @@ std::optional<store::Currency> parseAmount(const QString& text) {
 
 std::vector<StudentRow> loadStudents(ScoreModel& model) {
     std::vector<StudentRow> out;
-    store::Recordset* rs = model.readClass();
-    if (!rs) return out;
     const int n = qBound(0, model.classData().subjectCount, kSlots);
-    const classes::classtable::Columns col(*rs);
-    out.reserve(size_t(rs->RecordCount()));
-    classes::classtable::forEachStudent(*rs, col, [&](const QString& number) {
+    model.readStudents([&](const store::Recordset& rs, const classes::classtable::Columns& col) {
+        if (out.empty()) out.reserve(size_t(rs.RecordCount()));
         StudentRow row;
-        row.name = rs->text(col.name);
-        row.number = number;
+        row.name = rs.text(col.name);
+        row.number = rs.text(col.number);
         for (int k = 0; k < n; ++k) {
-            if (const auto c = rs->currency(col.js[k])) {
+            if (const auto c = rs.currency(col.js[k])) {
                 row.score[k] = *c;
                 row.scoreText[k] = c->toString();
             }

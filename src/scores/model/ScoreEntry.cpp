@@ -53,6 +53,13 @@ bool ScoreModel::moveToStudent(store::Recordset& rs, qsizetype index) {
     return false;
 }
 
+bool ScoreModel::moveToKey(store::Recordset& rs, qint64 key) {
+    const int number = rs.fieldIndex(kNumber);
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext())
+        if (rs.storedKey() == key) return !classes::isSettingsRow(rs.text(number));
+    return false;
+}
+
 bool ScoreModel::findByName(store::Recordset& rs, const QString& text, Outcome& refusal) {
     const NamePick pick = pickByName(namedStudents(rs), text);
     if (pick.index >= 0 && moveToStudent(rs, pick.index)) return true;
@@ -82,8 +89,28 @@ void ScoreModel::chooseEntrySubject(int index) {
     if (index >= 0) viewState_.entrySubject = index;
 }
 
+Outcome ScoreModel::writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous) {
+    const int field = rs.fieldIndex(QStringLiteral("js%1").arg(slot));
+    const QVariant before = rs.Fields(field);
+    if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
+    rs.SetField(field, value);
+    if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
+    if (previous) *previous = before;
+    return Outcome::done(msg::kScoreStored);
+}
+
+Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous) {
+    if (slot < 0 || slot >= kSlots) return Outcome::fail(Reason::Invalid, msg::kUnknownSubject);
+    const Outcome written = editClass([&](store::Recordset& rs) {
+        if (!moveToKey(rs, student)) return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
+        return writeScore(rs, slot, value, previous);
+    });
+    if (written) FillScoreGrid();
+    return written;
+}
+
 Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QString& studentText,
-                               const QString& scoreBox) {
+                               const QString& scoreBox, ScoreChange* change) {
     const QString subject = subjectText.trimmed();
     if (subject.isEmpty()) return Outcome::fail(Reason::Invalid, msg::kNoEntrySubject);
     // The subject chosen last stays while the combo shows its name; a name
@@ -113,6 +140,7 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
         return out;
     }
     const QString key = studentText.trimmed();
+    ScoreChange made;
     const Outcome written = editClass([&](store::Recordset& rs) {
         viewState_.searchKey = key;
         if (byName) {
@@ -121,16 +149,15 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
         } else if (!findStudent(rs, kNumber, key)) {
             return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
         }
-        if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
-        rs.SetField(QStringLiteral("js%1").arg(k), score);
-        if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
-        return Outcome::done(msg::kScoreStored);
+        made = {rs.storedKey(), k, {}, score};
+        return writeScore(rs, k, score, &made.from);
     });
     // A zero put in for an empty box is said first, then what became of it.
     out.ok = written.ok;
     out.reason = written.reason;
     out.messages << written.messages;
     if (!out.ok) return out;
+    if (change) *change = made;
     FillScoreGrid();
     return out;
 }

@@ -71,11 +71,10 @@ Outcome makePlan(ScoreModel& model, const ImportRequest& req, Plan& plan) {
     }
     if (numberCol < 0) return Outcome::fail(Reason::NotChosen, QStringLiteral("请指定学号所在的列！"));
 
-    store::Recordset* rs = model.readClass();
-    if (!rs) return model.unreadable();
     QSet<QString> existing;
-    const Columns col(*rs);
-    forEachStudent(*rs, col, [&](const QString& number) { existing.insert(number); });
+    const bool read = model.readStudents(
+        [&](const store::Recordset& rs, const Columns& col) { existing.insert(rs.text(col.number)); });
+    if (!read) return model.unreadable();
 
     QHash<QString, int> firstRow; // number → the file row that has it first
     auto problem = [&plan](int row, const QString& text) { plan.check.problems.append({row, text}); };

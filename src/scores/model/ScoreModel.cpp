@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace scores {
@@ -121,6 +122,38 @@ int textTwips(const QString& text) {
     return twips;
 }
 
+QStringList subjectSlotItems(const ClassData& data) {
+    QStringList out;
+    for (const QString& name : data.slotNames)
+        out << (name.trimmed() != kFree ? name : kNoEntry);
+    return out;
+}
+
+QStringList levelItems(const ClassData& data) {
+    QStringList out;
+    for (int i = 0; i < data.rowTitles.size(); ++i) {
+        const QString title = data.rowTitles[i].trimmed();
+        if (i < kLevelRows && title != kFree)
+            out << title;
+        else if (i != 8 && i != 9) // the total's title and the band row are no levels
+            out << kNoEntry;
+    }
+    return out;
+}
+
+QStringList entrySubjectItems(const ClassData& data) {
+    QStringList out;
+    for (int k = 0; k < data.subjectCount; ++k)
+        out << data.subjectNames[size_t(k)];
+    return out;
+}
+
+QStringList keyItems(const ClassData& data) {
+    QStringList out = entrySubjectItems(data);
+    if (!out.isEmpty()) out << data.totalTitle << QStringLiteral("平均");
+    return out;
+}
+
 ScoreModel::ScoreModel(classes::ClassState& cls, QObject* parent)
     : QObject(parent), cls_(cls), panels_(readyPanels()) {
     view_.reset(kTableRows, 18);
@@ -138,11 +171,11 @@ bool ScoreModel::allowNextPageForEntry() {
 
 QString ScoreModel::chooseLevel(int position) {
     viewState_.chosenLevel = position;
+    const QStringList items = levelItems(classData_);
     int level = 0;
-    for (int i = 0; i < position && i < viewState_.levelComboItems.size(); ++i)
-        if (viewState_.levelComboItems[i] != kNoEntry) ++level;
-    const bool inUse = position >= 0 && position < viewState_.levelComboItems.size() &&
-                       viewState_.levelComboItems[position] != kNoEntry;
+    for (int i = 0; i < position && i < items.size(); ++i)
+        if (items[i] != kNoEntry) ++level;
+    const bool inUse = position >= 0 && position < items.size() && items[position] != kNoEntry;
     return inUse && level < classData_.levelCount ? classData_.levelStarts[level] : QString();
 }
 
@@ -219,6 +252,14 @@ store::Recordset* ScoreModel::readClass() {
     }
     data1_->MoveFirst();
     return data1_.get();
+}
+
+bool ScoreModel::readStudents(const StudentVisit& each) {
+    store::Recordset* rs = readClass();
+    if (!rs) return false;
+    const Columns col(*rs);
+    forEachStudent(*rs, col, [&](const QString&) { each(std::as_const(*rs), col); });
+    return true;
 }
 
 Outcome ScoreModel::requireClass() const {
@@ -358,17 +399,17 @@ void ScoreModel::loadSettingsFrom(store::Recordset& cursor) {
     const Columns col(*rs);
 
     // Grade levels, the total's title and the band interval: rows 0 to 10.
-    viewState_.levelComboItems.clear();
+    classData_.rowTitles.clear();
     classData_.levelCount = 0;
     for (int i = 0; i <= 10 && !rs->isEOF(); ++i, rs->MoveNext()) {
         if (!classes::isSettingsRow(rs->text(col.number))) break; // a short template: students follow
         const QString title = rs->text(col.content);
+        classData_.rowTitles << title;
         if (i < kLevelRows && title.trimmed() != kFree) {
             const int p = classData_.levelCount;
             classData_.levelTitles[p] = title;
             classData_.levelStarts[p] = rs->text(col.js[0]);
             classData_.pointWeights[p] = rs->text(col.js[1]);
-            viewState_.levelComboItems << title.trimmed();
             ++classData_.levelCount;
         } else if (i == 8) {
             classData_.totalTitle = title.trimmed();
@@ -376,29 +417,24 @@ void ScoreModel::loadSettingsFrom(store::Recordset& cursor) {
         } else if (i == 9) {
             classData_.bandInterval = boundedInt(std::nearbyint(currencyAt(*rs, col.js[0]).toDouble()));
             classData_.pointWeights[9] = rs->text(col.js[1]).trimmed();
-        } else {
-            viewState_.levelComboItems << kNoEntry;
         }
     }
     viewState_.chosenLevel = 0;
-    viewState_.gradeStartText = classData_.levelStarts[0];
 
     // Subjects, full marks, weights and page values: rows 0 to 12.
     rs->MoveFirst();
-    viewState_.subjectListItems.clear();
+    classData_.slotNames.clear();
     classData_.subjectCount = 0;
     for (int i = 0; i < kSlots && !rs->isEOF(); ++i, rs->MoveNext()) {
         if (!classes::isSettingsRow(rs->text(col.number))) break;
         const QString name = rs->text(col.name);
+        classData_.slotNames << name;
         if (name.trimmed() != kFree) {
             const int k = classData_.subjectCount;
             classData_.subjectNames[k] = name;
             classData_.subjectWeights[k] = currencyAt(*rs, col.js[2]);
             classData_.fullMarks[k] = currencyAt(*rs, col.js[3]);
-            viewState_.subjectListItems << name;
             ++classData_.subjectCount;
-        } else {
-            viewState_.subjectListItems << kNoEntry;
         }
         classData_.pageValues[i] = currencyAt(*rs, col.js[4]);
     }
@@ -461,32 +497,15 @@ void ScoreModel::scoreHeading(shell::Grid& g, int rows, bool filterLayout) {
 
 void ScoreModel::ScoreTableHeading() {
     shownView_ = ShownView::Other;
-    const int n = classData_.subjectCount;
-    viewState_.entrySubjectItems.clear();
-    viewState_.sortKeyItems.clear();
     scoreHeading(view_, kTableRows, false);
-    if (n > 0) {
-        for (int k = 0; k < n; ++k) {
-            viewState_.entrySubjectItems << classData_.subjectNames[k];
-            viewState_.sortKeyItems << classData_.subjectNames[k];
-        }
-        viewState_.sortKeyItems << classData_.totalTitle << QStringLiteral("平均");
-        viewState_.sortDescending = true;
-    }
+    if (classData_.subjectCount > 0) viewState_.sortDescending = true;
     Q_EMIT subjectCombosChanged();
     Q_EMIT scoreGridChanged();
 }
 
 void ScoreModel::SpareGridHeading() {
-    const int n = classData_.subjectCount;
-    viewState_.filterKeyItems.clear();
     scoreHeading(spare_, 3, false);
-    if (n > 0) {
-        for (int k = 0; k < n; ++k)
-            viewState_.filterKeyItems << classData_.subjectNames[k];
-        viewState_.filterKeyItems << classData_.totalTitle << QStringLiteral("平均");
-        viewState_.filterIndex = 0;
-    }
+    if (classData_.subjectCount > 0) viewState_.filterIndex = 0;
     Q_EMIT subjectCombosChanged();
     Q_EMIT spareGridChanged();
 }

@@ -7,13 +7,14 @@
 //
 // Other model code (reports, bands, sorting, filters, find) works on the same
 // object: it reads through classData(), viewState(), scoreGrid(), spareGrid()
-// and readClass(), writes the class through editClass()/writeTogether() and
+// and readStudents(), writes the class through editClass()/writeTogether() and
 // the grids through ScoreModelAccess.
 
 #include "StudentNames.h"
 #include "WideAmount.h"
 #include "classes/model/ClassFiles.h"
 #include "classes/model/ClassState.h"
+#include "classes/model/ClassTable.h"
 
 #include "shell/core/Grid.h"
 #include "shell/core/Outcome.h"
@@ -23,6 +24,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <memory>
@@ -53,7 +55,24 @@ struct ClassData {
     std::array<int, 14> pageTwips{};            // page values 1..6 in twips
     std::array<int, 14> pageInts{};             // page values 7..9 as integers
     int rowCount = 0; // students + 1 after the roster or score table, students after the spare grid
+    // The settings rows as read: the "姓名" of each subject slot's row (the
+    // free mark for a free slot) and the "内容" of rows 0..10 (level titles,
+    // the total's title, the band row).
+    QStringList slotNames;
+    QStringList rowTitles;
 };
+
+// What the score window's lists offer, made from the class's settings; a
+// slot or level row not in use is listed as "---".
+// listKmEdit: one entry per subject slot.
+QStringList subjectSlotItems(const ClassData& data);
+// cobGradeTitle: one entry per level row, then one for row 10.
+QStringList levelItems(const ClassData& data);
+// cobKM: the subjects in use.
+QStringList entrySubjectItems(const ClassData& data);
+// cobSetSort and cobSetFilter: the subjects, the total and "平均"; nothing
+// without subjects.
+QStringList keyItems(const ClassData& data);
 
 // What the score views show and what the window chose: the task frame, the
 // current student, keys, sort direction, filter and print title. It lives
@@ -70,16 +89,8 @@ struct ViewState {
     int keyColumn = 0;
     int entrySubject = 0;
 
-    // What LoadSettings and the headings put into the window's lists, so the
-    // window can show them without knowing the rules.
-    QStringList levelComboItems;   // cobGradeTitle: one entry per level row, then "---"
-    QString gradeStartText;        // txtGradeStart after LoadSettings
-    QStringList subjectListItems;  // listKmEdit: one entry per slot, name or "---"
-    QStringList entrySubjectItems; // cobKM
-    QStringList sortKeyItems;      // cobSetSort
-    QStringList filterKeyItems;    // cobSetFilter
-    bool sortDescending = true;    // optSetSort(0) "递减"
-    int filterIndex = 0;           // optSetFilter: 0 "单科前N名"
+    bool sortDescending = true; // optSetSort(0) "递减"
+    int filterIndex = 0;        // optSetFilter: 0 "单科前N名"
     // cmdNamePage 0..3: roster "上一个"/"下一个", entry "上一个"/"下一个".
     std::array<bool, 4> pageEnabled{};
 };
@@ -106,6 +117,17 @@ using shell::Reason;
 // rounded to four places after each step, over the subjects in use. Every
 // total the program shows or sorts by is this one.
 WideAmount weightedTotal(const ClassData& s, const std::array<store::Currency, kSlots>& scores);
+
+// One stored score changed: the student (its row's stored key, the same
+// however the student is renamed or renumbered), the subject slot (field
+// "js<slot>") and the value before and after (null for no score). Undoing
+// sets `from` again, redoing `to`, both through ScoreModel::setScore().
+struct ScoreChange {
+    qint64 student = -1;
+    int slot = -1;
+    QVariant from;
+    QVariant to;
+};
 
 // What a click on the score grid asks the window to show.
 struct ClickResult {
@@ -156,12 +178,13 @@ public:
     QString statusPanel(int i) const { return panels_.value(i); }
     void setStatusPanel(int i, const QString& text);
 
-    // The open class table ("Data1") as stored, at its first record, for
-    // reading only (reports, filters, fills): never write through it. Null
-    // when no class is open or the table cannot be read. The table is read
-    // again only when the file has changed since the last read (SQLite's
-    // data_version) or a write through editClass() was not confirmed.
-    store::Recordset* readClass();
+    // Calls each(row, col) on every student row of the open class table, in
+    // stored order, `col` saying where its fields stand. The rows are the
+    // table as stored and can only be read. False when no class is open or
+    // the table cannot be read (unreadable() says why).
+    using StudentVisit =
+        std::function<void(const store::Recordset& row, const classes::classtable::Columns& col)>;
+    bool readStudents(const StudentVisit& each);
     // Edits of the open class table: `edit` gets the cursor at its first
     // record and says whether it wrote. Once it reports success the cursor's
     // snapshot stands for the table as stored; after a refusal or failure
@@ -261,17 +284,23 @@ public:
     // Chooses the entry subject by its position in cobKM.
     void chooseEntrySubject(int index);
     // "确定": store `scoreBox` for the student `studentText` in the subject
-    // shown as `subjectText`. `scoreStored` tells whether a score was written.
+    // shown as `subjectText`. When a score was written, `change` (if given)
+    // says which and from what.
     Outcome storeScore(const QString& subjectText, bool byName, const QString& studentText,
-                       const QString& scoreBox);
+                       const QString& scoreBox, ScoreChange* change = nullptr);
+    // Sets the score in slot `slot` of the student whose row has the stored
+    // key `student` to `value` (an amount as text or a Currency; null for no
+    // score) and refills the score table; `previous` gets the value it had.
+    // One write: a refused value, an unknown student or slot write nothing.
+    Outcome setScore(qint64 student, int slot, const QVariant& value, QVariant* previous = nullptr);
 
 Q_SIGNALS:
     void scoreGridChanged();
     void spareGridChanged();
     void statusChanged();
-    // LoadSettings ran: level combo, subject list, formula rows.
+    // LoadSettings ran: the level and subject-slot lists may differ.
     void settingsLoaded();
-    // A score heading ran: cobKM / cobSetSort / cobSetFilter lists were rebuilt.
+    // A score heading ran: the subject and key lists may differ.
     void subjectCombosChanged();
     // currentRow or the position buttons changed.
     void positionChanged();
@@ -281,6 +310,13 @@ public:
 
 private:
     friend struct ScoreModelAccess;
+    // The open class table ("Data1") as stored, at its first record, for
+    // the model's own reading (fills, lists, settings); writes go through
+    // editClass(). Null when no class is open or the table cannot be read.
+    // The table is read again only when the file has changed since the last
+    // read (SQLite's data_version) or a write through editClass() was not
+    // confirmed.
+    store::Recordset* readClass();
     // The cursor editClass() and writeTogether() write through, and the
     // note that a committed write left its snapshot current.
     store::Recordset* data1();
@@ -301,6 +337,10 @@ private:
     QList<NamedStudent> namedStudents(store::Recordset& rs);
     // The cursor on the `index`-th student row.
     bool moveToStudent(store::Recordset& rs, qsizetype index);
+    // The cursor on the student row of stored key `key`.
+    bool moveToKey(store::Recordset& rs, qint64 key);
+    // The one write of a score, the cursor on the student's row.
+    Outcome writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous);
     // The student a by-name list entry picks (StudentNames.h), the cursor
     // left on it; else false with the refusal to show.
     bool findByName(store::Recordset& rs, const QString& text, Outcome& refusal);

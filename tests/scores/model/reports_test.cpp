@@ -215,7 +215,7 @@ TEST_F(AnalysisFixture, StoringLevelsRenamesClearsAndRefuses) {
     // An empty title takes the level out of use: "000" in both fields.
     ASSERT_TRUE(scores::storeLevel(model, 3, QString(), QStringLiteral("80")).ok);
     EXPECT_EQ(model.classData().levelCount, 5);
-    EXPECT_EQ(model.viewState().levelComboItems[3], QStringLiteral("---"));
+    EXPECT_EQ(scores::levelItems(model.classData())[3], QStringLiteral("---"));
     EXPECT_TRUE(snapshot()[3].startsWith(QStringLiteral("000|000|listKM3|0|")));
 
     const QStringList before = snapshot();

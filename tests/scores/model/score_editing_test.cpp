@@ -102,7 +102,7 @@ TEST_F(ScoresFixture, SubjectSlotsAndTheGapBehaviour) {
     setField("1", "js2", "77");
 
     ASSERT_TRUE(model.deleteSubject(1, "数学", "100").ok);
-    EXPECT_EQ(model.viewState().subjectListItems.mid(0, 3), (QStringList{"语文", "---", "英语"}));
+    EXPECT_EQ(scores::subjectSlotItems(model.classData()).mid(0, 3), (QStringList{"语文", "---", "英语"}));
     model.ShowScoreTable();
     // The second subject column is headed 英语 but reads js1, the freed slot's scores.
     EXPECT_EQ(model.scoreGrid().text(0, 4), QStringLiteral("英语"));
@@ -112,7 +112,8 @@ TEST_F(ScoresFixture, SubjectSlotsAndTheGapBehaviour) {
 
     // "添加" fills the gap first and finds the old scores there.
     ASSERT_TRUE(model.addSubject("物理", "120").ok);
-    EXPECT_EQ(model.viewState().subjectListItems.mid(0, 4), (QStringList{"语文", "物理", "英语", "---"}));
+    EXPECT_EQ(scores::subjectSlotItems(model.classData()).mid(0, 4),
+              (QStringList{"语文", "物理", "英语", "---"}));
     EXPECT_EQ(model.classData().fullMarks[1], store::Currency::fromInt(120));
     model.ShowScoreTable();
     EXPECT_EQ(model.scoreGrid().text(1, 4), QStringLiteral("66"));
@@ -134,7 +135,7 @@ TEST_F(ScoresFixture, FourteenthSubjectStoresNothingWithoutMessage) {
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.messages.isEmpty());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(model.viewState().subjectListItems.size(), 13);
+    EXPECT_EQ(scores::subjectSlotItems(model.classData()).size(), 13);
     EXPECT_EQ(model.classData().subjectCount, 13);
 }
 
@@ -215,6 +216,60 @@ TEST_F(ScoresFixture, ScoreEntryRefusalsWriteNothing) {
         EXPECT_EQ(o.messages, c.messages);
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// A stored score is a change of one cell that can be set back and again,
+// from a score as from none at all.
+TEST_F(ScoresFixture, AStoredScoreIsAChangeThatSetsBackAndAgain) {
+    openClass();
+    addSubjects({"语文", "数学"});
+    ASSERT_TRUE(model.addStudent("张三", "1").ok);
+    ASSERT_TRUE(model.addStudent("李四", "2").ok);
+    model.ShowScoreTable();
+    const QStringList added = snapshot();
+
+    scores::ScoreChange change;
+    ASSERT_TRUE(model.storeScore("数学", true, "李四", "88.5", &change).ok);
+    EXPECT_EQ(change.slot, 1);
+    EXPECT_EQ(change.from.value<store::Currency>().toString(), QStringLiteral("0")); // as added
+    const QStringList stored = snapshot();
+    ASSERT_NE(stored, added);
+
+    QVariant previous;
+    ASSERT_TRUE(model.setScore(change.student, change.slot, change.from, &previous).ok);
+    EXPECT_EQ(snapshot(), added);
+    EXPECT_EQ(previous.value<store::Currency>().toString(), QStringLiteral("88.5"));
+    EXPECT_EQ(model.scoreGrid().text(2, 4), QStringLiteral("0"));
+    ASSERT_TRUE(model.setScore(change.student, change.slot, change.to).ok);
+    EXPECT_EQ(snapshot(), stored);
+    EXPECT_EQ(model.scoreGrid().text(2, 4), QStringLiteral("88.5"));
+
+    // A second score of the same cell changes from the first.
+    ASSERT_TRUE(model.storeScore("数学", false, "2", "90", &change).ok);
+    EXPECT_EQ(change.from.value<store::Currency>().toString(), QStringLiteral("88.5"));
+    ASSERT_TRUE(model.setScore(change.student, change.slot, change.from).ok);
+    EXPECT_EQ(snapshot(), stored);
+
+    // No score at all (a field never written) comes back as none.
+    ASSERT_TRUE(model.setScore(change.student, 0, QVariant()).ok);
+    ASSERT_TRUE(model.storeScore("语文", false, "2", "70", &change).ok);
+    EXPECT_TRUE(change.from.isNull());
+    ASSERT_TRUE(model.setScore(change.student, change.slot, change.from).ok);
+    EXPECT_EQ(model.scoreGrid().text(2, 3), QString());
+
+    auto rs = table();
+    ASSERT_TRUE(rs);
+    rs->MoveFirst();
+    const qint64 settingsRow = rs->storedKey();
+    expectRefusals({
+        {"no such student", [&] { return model.setScore(987654, 0, "1"); }, msg::kNoSuchNumber},
+        {"a settings row", [&] { return model.setScore(settingsRow, 0, "1"); }, msg::kNoSuchNumber},
+        {"no such slot", [&] { return model.setScore(change.student, 13, "1"); }, msg::kUnknownSubject},
+    });
+    const QStringList before = snapshot();
+    const scores::Outcome bad = model.setScore(change.student, 0, "八十");
+    EXPECT_EQ(bad.reason, scores::Reason::Failed);
+    EXPECT_EQ(snapshot(), before);
 }
 
 // Whoever hands it over, the file's own tables are never opened as a class,

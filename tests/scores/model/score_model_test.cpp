@@ -14,12 +14,12 @@ TEST_F(ScoresFixture, NewClassLoadsTemplateSettingsAndAnEmptyRoster) {
     const auto& v = model.viewState();
     EXPECT_TRUE(cls.scoresOpen());
     EXPECT_EQ(s.subjectCount, 0);
-    EXPECT_EQ(v.subjectListItems, QStringList(13, QStringLiteral("---")));
+    EXPECT_EQ(scores::subjectSlotItems(s), QStringList(13, QStringLiteral("---")));
     EXPECT_EQ(s.levelCount, 6);
-    EXPECT_EQ(v.levelComboItems,
+    EXPECT_EQ(scores::levelItems(s),
               (QStringList{"不及格", "及格", "中等", "良好", "优秀", "满分", "---", "---", "---"}));
     EXPECT_EQ(s.levelStarts[1], QStringLiteral("60"));
-    EXPECT_EQ(v.gradeStartText, QStringLiteral("0"));
+    EXPECT_EQ(s.levelStarts[0], QStringLiteral("0"));
     EXPECT_EQ(s.totalTitle, QStringLiteral("综合分"));
     EXPECT_EQ(s.pointWeights[6], QStringLiteral("100")); // the average's weight sits after the levels
     EXPECT_EQ(s.bandInterval, 10);
@@ -39,7 +39,7 @@ TEST_F(ScoresFixture, NewClassLoadsTemplateSettingsAndAnEmptyRoster) {
 TEST_F(ScoresFixture, LoadSettingsDoesNothingWithoutAnOpenClass) {
     model.LoadSettings();
     EXPECT_EQ(model.classData().levelCount, 0);
-    EXPECT_TRUE(model.viewState().subjectListItems.isEmpty());
+    EXPECT_TRUE(scores::subjectSlotItems(model.classData()).isEmpty());
 }
 
 // ---------------------------------------------------------------- headings and fills
@@ -61,13 +61,13 @@ TEST_F(ScoresFixture, ScoreTableHeadingLaysOutSubjectsTotalAndAverage) {
     EXPECT_EQ(g.colWidth(6), 800);
     EXPECT_EQ(g.colWidth(7), scores::kAverageWidth);
     EXPECT_EQ(g.rowHeight(24), 320);
-    EXPECT_EQ(model.viewState().entrySubjectItems, (QStringList{"语文", "数学", "英语"}));
-    EXPECT_EQ(model.viewState().sortKeyItems, (QStringList{"语文", "数学", "英语", "综合分", "平均"}));
+    EXPECT_EQ(scores::entrySubjectItems(model.classData()), (QStringList{"语文", "数学", "英语"}));
+    EXPECT_EQ(scores::keyItems(model.classData()), (QStringList{"语文", "数学", "英语", "综合分", "平均"}));
 
     model.SpareGridHeading();
     EXPECT_EQ(model.spareGrid().rows(), 3);
     EXPECT_EQ(model.spareGrid().text(0, 6), QStringLiteral("综合分"));
-    EXPECT_EQ(model.viewState().filterKeyItems.size(), 5);
+    EXPECT_EQ(scores::keyItems(model.classData()).size(), 5);
 
     model.FilterHeading();
     EXPECT_EQ(model.scoreGrid().rows(), 2);

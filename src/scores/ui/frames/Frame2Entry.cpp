@@ -101,7 +101,7 @@ void Frame2Entry::fillStudents() {
 void Frame2Entry::syncSubjects() {
     const QSignalBlocker block(subject_);
     subject_->clear();
-    subject_->addItems(model().viewState().entrySubjectItems);
+    subject_->addItems(entrySubjectItems(model().classData()));
     subject_->setCurrentIndex(-1);
     subject_->setEditText(QString());
 }

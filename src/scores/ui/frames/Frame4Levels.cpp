@@ -71,12 +71,13 @@ void Frame4Levels::open() {
 }
 
 void Frame4Levels::syncLevels() {
-    const ViewState& s = model().viewState();
+    const ClassData& data = model().classData();
+    const QStringList items = levelItems(data);
     const QSignalBlocker block(title_);
     title_->clear();
-    title_->addItems(s.levelComboItems);
-    title_->setCurrentIndex(s.levelComboItems.isEmpty() ? -1 : 0);
-    start_->setText(s.gradeStartText);
+    title_->addItems(items);
+    title_->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    start_->setText(data.levelStarts[0]);
 }
 
 int Frame4Levels::ticks() const {

@@ -74,7 +74,7 @@ void Frame8Filter::open() {
 void Frame8Filter::syncSubjects() {
     const QSignalBlocker block(subject_);
     subject_->clear();
-    subject_->addItems(model().viewState().filterKeyItems);
+    subject_->addItems(keyItems(model().classData()));
     subject_->setCurrentIndex(-1); // cleared, as the heading clears the list
 }
 

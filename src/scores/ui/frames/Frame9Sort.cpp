@@ -51,7 +51,7 @@ void Frame9Sort::syncKeys() {
     {
         const QSignalBlocker block(key_);
         key_->clear();
-        key_->addItems(s.sortKeyItems);
+        key_->addItems(keyItems(model().classData()));
         key_->setCurrentIndex(-1); // cleared, as the heading clears the list
     }
     direction_[s.sortDescending ? 0 : 1]->setChecked(true);
