@@ -6,6 +6,7 @@
 // modes, so the writer's own cost shows.
 
 #include "common/DataFolder.h"
+#include "common/RunFixtures.h"
 #include "scores/model/ClassFiles.h"
 #include "scores/model/ScoreExport.h"
 #include "scores/model/ScoreModel.h"
@@ -36,7 +37,10 @@ struct Shown {
 };
 
 Shown& scoreTable(int students) {
+    // Released before the application goes (see RunFixtures.h).
     static std::map<int, std::unique_ptr<Shown>> made;
+    static const bool releasedAtEnd = (bench_support::releaseAtRunEnd([] { made.clear(); }), true);
+    Q_UNUSED(releasedAtEnd);
     if (auto it = made.find(students); it != made.end()) return *it->second;
     folder();
     const QString name = QStringLiteral("年级%1").arg(students);
