@@ -17,6 +17,7 @@ BookmarkBrowser::~BookmarkBrowser() = default;
 Outcome BookmarkBrowser::freshTable() {
     const qint64 version = watch_.version(dbPath_);
     if (table_ && version >= 0 && version == version_) return Outcome::done();
+    ++reads_;
     if (table_ && table_->Refresh()) {
         version_ = version;
         return Outcome::done();
@@ -24,12 +25,13 @@ Outcome BookmarkBrowser::freshTable() {
     QString why;
     table_ = store::Recordset::OpenTable(dbPath_, kBookmarkTable, &why);
     if (!table_) return Outcome::fail(Reason::NotOpen, why);
-    // Reads go by position: a table with fewer fields is not one of ours.
-    if (table_->fieldCount() < 4) {
+    // A table without one of the four fields is not one of ours.
+    col_.emplace(*table_);
+    if (!col_->missing().isEmpty()) {
+        const QString why = col_->missingSentence(dbPath_);
         table_.reset();
-        return Outcome::fail(
-            Reason::NotOpen,
-            QStringLiteral("数据库“%1”中的表“filedata”少了字段，无法读取网页记录！").arg(dbPath_));
+        col_.reset();
+        return Outcome::fail(Reason::NotOpen, why);
     }
     version_ = version;
     return Outcome::done();
@@ -73,7 +75,7 @@ Outcome BookmarkBrowser::BuildBookmarkTree() {
     // Only the category of each record is read here.
     QSet<QString> seen;
     for (table_->MoveFirst(); !table_->isEOF(); table_->MoveNext()) {
-        const QString category = table_->text(1);
+        const QString category = table_->text(col_->category);
         if (category.isEmpty() || seen.contains(category)) continue;
         seen.insert(category);
         tree_.add(sort, sort + QString::number(tree_.count()), category, QStringLiteral("fileOff"),
@@ -98,17 +100,17 @@ Outcome BookmarkBrowser::ListBookmarks(const QString& nodeKey) {
     const QDate day = today();
     // The test reads one field; a page is taken whole only when it belongs.
     for (table_->MoveFirst(); !table_->isEOF(); table_->MoveNext()) {
-        if (group ? !inDateGroup(table_->Fields(2).toDate(), *group, day) : table_->text(1) != category)
+        if (group ? !inDateGroup(table_->Fields(col_->date).toDate(), *group, day)
+                  : table_->text(col_->category) != category)
             continue;
-        Bookmark b;
-        b.key = table_->storedKey();
-        b.name = table_->text(0);
-        b.category = table_->text(1);
-        b.date = table_->Fields(2).toDate();
-        b.dateText = table_->text(2);
-        b.address = table_->text(3);
-        rows_.append(std::move(b));
+        rows_.append(readBookmark(*table_, *col_));
     }
+    showRows();
+    found_ = listed_;
+    return Outcome::done();
+}
+
+void BookmarkBrowser::showRows() {
     listed_ = int(rows_.size());
     grid_.ensureRows(qMax(kGridRows, listed_ + 1), kRowHeight);
     for (int i = 0; i < listed_; ++i) {
@@ -119,6 +121,34 @@ Outcome BookmarkBrowser::ListBookmarks(const QString& nodeKey) {
         grid_.setText(i + 1, 3, b.dateText);
         grid_.setText(i + 1, 4, b.address);
     }
+}
+
+Outcome BookmarkBrowser::search(const QString& query) {
+    grid_ = emptyGrid();
+    rows_.clear();
+    listed_ = 0;
+    found_ = 0;
+    if (BookmarkSearch::words(query).isEmpty()) return Outcome::done();
+    const Outcome read = freshTable();
+    if (!read) return read;
+    if (indexed_ != reads_) {
+        index_.clear();
+        for (table_->MoveFirst(); !table_->isEOF(); table_->MoveNext())
+            index_.add(table_->text(col_->name), table_->text(col_->category), table_->text(col_->address));
+        indexed_ = reads_;
+    }
+    const std::vector<int>& hits = index_.find(query);
+    found_ = int(hits.size());
+    // The hits count the pages in stored order, as the index was built.
+    size_t next = 0;
+    int page = 0;
+    for (table_->MoveFirst(); !table_->isEOF() && next < hits.size() && rows_.size() < kSearchShown;
+         table_->MoveNext(), ++page) {
+        if (page != hits[next]) continue;
+        rows_.append(readBookmark(*table_, *col_));
+        ++next;
+    }
+    showRows();
     return Outcome::done();
 }
 
@@ -134,6 +164,7 @@ Outcome BookmarkBrowser::deleteRow(int row) {
     if (removed) removed = removeBookmark(*table_, b->key);
     if (!removed && removed.reason != Reason::NotFound) return removed;
     // Gone either way: the row no longer stands for a record.
+    ++reads_;
     rows_[row - 1].key = -1;
     --listed_;
     for (int c = 1; c <= 4; ++c)
