@@ -6,6 +6,7 @@
 
 #include "classes/model/ClassFiles.h"
 #include "common/DataFolder.h"
+#include "common/FreshPages.h"
 #include "scores/model/ScoreModel.h"
 #include "scores/ui/frmStudenCJ.h"
 #include "shell/ui/GridView.h"
@@ -121,7 +122,9 @@ void BM_OpenClass(benchmark::State& state) {
     const QString& name = grade(int(state.range(0)));
     ShownGrid shown;
     int rows = 0;
+    const bool fresh = bench_support::wantsFreshPages(state);
     for (auto _ : state) {
+        bench_support::startIteration(state, fresh);
         // A model of its own each time: nothing of the class is in memory yet.
         classes::ClassState cls;
         scores::ScoreModel m(cls);
@@ -133,13 +136,15 @@ void BM_OpenClass(benchmark::State& state) {
     if (rows != state.range(0)) state.SkipWithError("wrong row count");
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_OpenClass)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenClass)
+    ->Apply([](auto* b) { bench_support::sizesWarmAndFresh(b, 20000); }) -> Unit(benchmark::kMillisecond);
 
 // The same in the score window itself, as the class-file window's hand-back
 // runs it: from the hand-back to the last repaint. The window is made and
 // shown outside the timing.
 void BM_OpenClassInScoreWindow(benchmark::State& state) {
     const QString& name = grade(int(state.range(0)));
+    const bool fresh = bench_support::wantsFreshPages(state);
     for (auto _ : state) {
         state.PauseTiming();
         classes::ClassState cls;
@@ -147,6 +152,7 @@ void BM_OpenClassInScoreWindow(benchmark::State& state) {
         auto* w = new scores::frmStudenCJ(m, cls);
         w->show();
         QCoreApplication::processEvents();
+        if (fresh) malloc_trim(0);
         state.ResumeTiming();
         w->classHandedBack(name, false);
         QCoreApplication::processEvents();
@@ -156,13 +162,16 @@ void BM_OpenClassInScoreWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenClassInScoreWindow)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenClassInScoreWindow)
+    ->Apply([](auto* b) { bench_support::sizesWarmAndFresh(b, 20000); }) -> Unit(benchmark::kMillisecond);
 
 // Opening the class and showing its score table ("个人成绩").
 void BM_OpenAndShowScores(benchmark::State& state) {
     const QString& name = grade(int(state.range(0)));
     ShownGrid shown;
+    const bool fresh = bench_support::wantsFreshPages(state);
     for (auto _ : state) {
+        bench_support::startIteration(state, fresh);
         classes::ClassState cls;
         scores::ScoreModel m(cls);
         shown.follow(m);
@@ -172,7 +181,8 @@ void BM_OpenAndShowScores(benchmark::State& state) {
     }
     if (shown.view.grid().rows() != state.range(0) + 1) state.SkipWithError("wrong row count");
 }
-BENCHMARK(BM_OpenAndShowScores)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndShowScores)
+    ->Apply([](auto* b) { bench_support::sizesWarmAndFresh(b, 20000); }) -> Unit(benchmark::kMillisecond);
 
 // A floor, not a baseline: the same rows stepped with SQLite alone, the file
 // opened each time as the class is above, without turning a byte into a
@@ -205,7 +215,9 @@ void BM_HandRead(benchmark::State& state) {
     const QString& name = grade(int(state.range(0)));
     const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name).toUtf8();
     const store::Currency weight = store::Currency::fromInt(1);
+    const bool fresh = bench_support::wantsFreshPages(state);
     for (auto _ : state) {
+        bench_support::startIteration(state, fresh);
         sqlite3* h = openPlain();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
@@ -231,7 +243,9 @@ void BM_HandRead(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_HandRead)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandRead)->Args({2000, 0})->Apply([](auto* b) {
+                                           bench_support::sizesWarmAndFresh(b, 20000);
+                                       }) -> Unit(benchmark::kMillisecond);
 
 // One score stored (committed to disk) and the score table refilled, as
 // "确定" of the entry frame does; with range(1) = 1 the refilled table is

@@ -7,6 +7,7 @@
 
 #include "classes/model/ClassFiles.h"
 #include "common/DataFolder.h"
+#include "common/RunFixtures.h"
 #include "scores/model/ScoreExport.h"
 #include "scores/model/ScoreModel.h"
 #include "shell/docs/SpreadsheetWriter.h"
@@ -36,7 +37,10 @@ struct Shown {
 };
 
 Shown& scoreTable(int students) {
+    // Released before the application goes (see RunFixtures.h).
     static std::map<int, std::unique_ptr<Shown>> made;
+    static const bool releasedAtEnd = (bench_support::releaseAtRunEnd([] { made.clear(); }), true);
+    Q_UNUSED(releasedAtEnd);
     if (auto it = made.find(students); it != made.end()) return *it->second;
     folder();
     const QString name = QStringLiteral("年级%1").arg(students);

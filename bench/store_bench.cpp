@@ -7,6 +7,7 @@
 // out and shows what SQLite alone costs. The files live in the system's
 // temporary folder, on a real disk here, so every commit pays for its
 // flushes as it does in a teacher's data folder.
+#include "common/FreshPages.h"
 #include "common/Require.h"
 #include "store/Schema.h"
 #include "store/Store.h"
@@ -31,21 +32,36 @@ struct ClassFile {
     QString path;
     explicit ClassFile(int rows) {
         path = dir.filePath(QStringLiteral("cCj218.mdb"));
-        store::Database db = store::Database::Create(path);
-        bench_support::require(db.CreateTable(kClass, store::classTableFields()), "class table");
-        bench_support::require(db.CreateTable(QStringLiteral("append"), store::classTableFields()),
-                               "append table");
-        auto rs = store::Recordset::OpenTable(db, kClass);
-        bench_support::require(rs && db.beginTransaction(), "begin");
-        for (int i = 0; i < rows; ++i) {
-            rs->AddNew();
-            rs->SetField(1, QStringLiteral("学生%1").arg(i));
-            rs->SetField(2, QString::number(10001 + i));
-            for (int k = 0; k < 13; ++k)
-                rs->SetField(3 + k, QString::number((i * 7 + k * 13) % 100) + ".5");
-            bench_support::require(rs->Update(), "student row");
+        {
+            store::Database db = store::Database::Create(path);
+            bench_support::require(db.CreateTable(kClass, store::classTableFields()), "class table");
+            bench_support::require(db.CreateTable(QStringLiteral("append"), store::classTableFields()),
+                                   "append table");
         }
-        bench_support::require(db.commit(), "commit");
+        // The students by plain SQL in one transaction (set-up, not
+        // measured; two million through the cursor would take minutes):
+        // a name, a number and thirteen scores of the form "N.5".
+        sqlite3* h = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &h);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h,
+                           "INSERT INTO \"高一(1)班\" (\"姓名\",\"编号\",js0,js1,js2,js3,js4,js5,js6,js7,js8,"
+                           "js9,js10,js11,js12) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &st, nullptr);
+        for (int i = 0; i < rows; ++i) {
+            const QByteArray name = QStringLiteral("学生%1").arg(i).toUtf8();
+            const QByteArray number = QByteArray::number(10001 + i);
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+            for (int k = 0; k < 13; ++k)
+                sqlite3_bind_int64(st, 3 + k, ((i * 7 + k * 13) % 100) * store::Currency::Scale + 5000);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
     }
 };
 
@@ -63,7 +79,9 @@ void BM_CursorWalk(benchmark::State& state) {
     const QString path = file(rows).path;
     // The program keeps its database files open while it runs; so does this.
     const store::Database keepOpen = store::Database::OpenDatabase(path);
+    const bool fresh = bench_support::wantsFreshPages(state);
     for (auto _ : state) {
+        bench_support::startIteration(state, fresh);
         auto rs = store::Recordset::OpenTable(path, kClass);
         qint64 sum = 0;
         int n = 0;
@@ -78,7 +96,8 @@ void BM_CursorWalk(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_CursorWalk)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorWalk)
+    ->Apply([](auto* b) { bench_support::sizesWarmAndFresh(b, 200000); }) -> Unit(benchmark::kMillisecond);
 
 // The whole snapshot as the cursor keeps it, by hand: every row with its
 // key, its three texts as QStrings and its thirteen scores as counts.
@@ -106,7 +125,9 @@ sqlite3* openByHand(const QString& path, int flags) {
 void BM_HandWalk(benchmark::State& state) {
     const int rows = int(state.range(0));
     sqlite3* db = openByHand(file(rows).path, SQLITE_OPEN_READONLY);
+    const bool fresh = bench_support::wantsFreshPages(state);
     for (auto _ : state) {
+        bench_support::startIteration(state, fresh);
         // What opening a table asks first: the table, its fields, its size.
         for (const char* sql : {"SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid",
                                 "PRAGMA table_info(\"高一(1)班\")", "SELECT count(*) FROM \"高一(1)班\""}) {
@@ -150,7 +171,8 @@ void BM_HandWalk(benchmark::State& state) {
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_HandWalk)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWalk)
+    ->Apply([](auto* b) { bench_support::sizesWarmAndFresh(b, 200000); }) -> Unit(benchmark::kMillisecond);
 
 // A floor, not a baseline: the rows stepped and their values read where
 // SQLite holds them, without a string decoded or a row kept.
@@ -176,7 +198,7 @@ void BM_Floor_StepOnly(benchmark::State& state) {
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_Floor_StepOnly)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_StepOnly)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
 // Appends `range(0)` students one committed Update each (a batch typed in or
 // pasted), into a file that holds a 20,000-student class.

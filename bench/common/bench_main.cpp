@@ -5,6 +5,8 @@
 #else
 #include <QCoreApplication>
 #endif
+#include "RunFixtures.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    bench_support::releaseRunFixtures();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,8 +4,12 @@
 
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QStringDecoder>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <sqlite3.h>
 
 namespace store {
@@ -68,37 +72,86 @@ QVariant Recordset::fromStore(int index, const QVariant& v) const {
     return v;
 }
 
-// Decodes one stored value into its cell, the same for both read paths.
-// `text` is only called for text-like fields.
-template <typename TextFn>
-void Recordset::storeCell(Cell& c, FieldKind kind, int type, qint64 integer, double real, TextFn text) {
-    if (type == SQLITE_NULL) return;
-    switch (kind) {
-    case FieldKind::Currency:
-        c.type = Cell::Money;
-        c.i = type == SQLITE_FLOAT ? qint64(std::llround(real)) : integer;
-        break;
-    case FieldKind::Number:
-        if (type == SQLITE_INTEGER) {
-            c.type = Cell::Int;
-            c.i = integer;
-        } else {
-            c.type = Cell::Real;
-            c.d = real;
-        }
-        break;
-    case FieldKind::Date: {
-        const QDate d = QDate::fromString(text(), Qt::ISODate);
-        if (d.isValid()) {
-            c.type = Cell::Day;
-            c.i = d.toJulianDay();
-        }
-        break;
+Recordset::Texts::~Texts() {
+    std::free(data_);
+}
+
+char16_t* Recordset::Texts::reserveFor(qsizetype units) {
+    const qsizetype need = size_ + 2 + units;
+    if (need > capacity_) {
+        // Doubling keeps appends amortised; realloc moves big blocks by
+        // remapping their pages, not by copying them.
+        const qsizetype grown = qMax(need, qMax<qsizetype>(capacity_ * 2, 4096));
+        auto* moved = static_cast<char16_t*>(std::realloc(data_, size_t(grown) * sizeof(char16_t)));
+        if (!moved) throw std::bad_alloc();
+        data_ = moved;
+        capacity_ = grown;
     }
-    default:
-        c.type = Cell::Text;
-        c.s = text();
+    return data_ + size_ + 2;
+}
+
+qint64 Recordset::Texts::finish(qint64 start, qsizetype units) {
+    data_[start] = char16_t(quint32(units) & 0xffff);
+    data_[start + 1] = char16_t(quint32(units) >> 16);
+    size_ = start + 2 + units;
+    return start;
+}
+
+qint64 Recordset::Texts::append(QStringView s) {
+    char16_t* out = reserveFor(s.size());
+    std::copy(s.utf16(), s.utf16() + s.size(), out);
+    return finish(size_, s.size());
+}
+
+qint64 Recordset::Texts::appendUtf8(const char* bytes, qsizetype length) {
+    // Stateless: each value is decoded on its own, a broken sequence at the
+    // end of one never runs into the next.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    auto* out = reinterpret_cast<QChar*>(reserveFor(decoder.requiredSpace(length)));
+    const QChar* end = decoder.appendToBuffer(out, QByteArrayView(bytes, length));
+    return finish(size_, end - out);
+}
+
+QStringView Recordset::Texts::at(qint64 offset) const {
+    const qsizetype units = qsizetype(data_[offset]) | (qsizetype(data_[offset + 1]) << 16);
+    return QStringView(data_ + offset + 2, units);
+}
+
+namespace {
+
+// A stored date as the store writes it ("2003-02-11"), read without going
+// through a QString; anything else goes to Qt's own reading of ISO dates.
+QDate parseStoredDate(const char* s, qsizetype n) {
+    auto digits = [s](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (s[i] < '0' || s[i] > '9') return -1;
+            v = v * 10 + (s[i] - '0');
+        }
+        return v;
+    };
+    if (n == 10 && s[4] == '-' && s[7] == '-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
     }
+    return QDate::fromString(QString::fromUtf8(s, n), Qt::ISODate);
+}
+
+} // namespace
+
+void Recordset::clearSnapshot() {
+    rows_.clear();
+    words_.clear();
+    types_.clear();
+    texts_.clear();
+    liveCount_ = 0;
+    pos_ = 0;
+}
+
+void Recordset::appendRow(qint64 rowid) {
+    rows_.append(Row{rowid, false});
+    words_.insert(words_.end(), fields_.size(), 0);
+    types_.insert(types_.end(), fields_.size(), Null);
 }
 
 bool Recordset::Refresh() {
@@ -115,14 +168,12 @@ bool Recordset::Refresh() {
     }
     const QString& path = db_.connection()->path();
     const int n = int(fields_.size());
-    rows_.clear();
-    cells_.clear();
-    liveCount_ = 0;
-    pos_ = 0;
-    auto addRow = [&](qint64 rowid) {
-        rows_.append(Row{rowid, false});
-        cells_.resize(cells_.size() + n);
-        return cells_.data() + cells_.size() - n;
+    clearSnapshot();
+    // Each value goes straight to the end of the block as the row is
+    // stepped: nothing is made first and overwritten after.
+    auto push = [this](CellType type, qint64 word) {
+        words_.push_back(word);
+        types_.push_back(type);
     };
     if (!Database::readsThroughRawHandle()) {
         QSqlQuery q(qdb);
@@ -132,22 +183,38 @@ bool Recordset::Refresh() {
             return false;
         }
         while (q.next()) {
-            Cell* cells = addRow(q.value(0).toLongLong());
+            rows_.append(Row{q.value(0).toLongLong(), false});
             for (int i = 0; i < n; ++i) {
                 const QVariant v = q.value(i + 1);
-                const int type = v.isNull()                          ? SQLITE_NULL
-                                 : v.typeId() == QMetaType::LongLong ? SQLITE_INTEGER
-                                 : v.typeId() == QMetaType::Int      ? SQLITE_INTEGER
-                                 : v.typeId() == QMetaType::Double   ? SQLITE_FLOAT
-                                                                     : SQLITE_TEXT;
-                storeCell(cells[i], fields_[i].kind, type, v.toLongLong(), v.toDouble(),
-                          [&] { return v.toString(); });
+                if (v.isNull()) {
+                    push(Null, 0);
+                    continue;
+                }
+                const bool integer = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+                switch (fields_[i].kind) {
+                case FieldKind::Currency:
+                    push(Money, v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble()))
+                                                                : v.toLongLong());
+                    break;
+                case FieldKind::Number:
+                    if (integer)
+                        push(Int, v.toLongLong());
+                    else
+                        push(Real, std::bit_cast<qint64>(v.toDouble()));
+                    break;
+                case FieldKind::Date: {
+                    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+                    push(d.isValid() ? Day : Null, d.isValid() ? d.toJulianDay() : 0);
+                    break;
+                }
+                default:
+                    push(Text, texts_.append(v.toString()));
+                }
             }
         }
         if (q.lastError().isValid()) {
             error_ = sqlError(q, path);
-            rows_.clear();
-            cells_.clear();
+            clearSnapshot();
             return false;
         }
         liveCount_ = int(rows_.size());
@@ -177,30 +244,50 @@ bool Recordset::Refresh() {
             sqlite3_step(count) == SQLITE_ROW) {
             const qint64 rows = sqlite3_column_int64(count, 0);
             rows_.reserve(rows);
-            cells_.reserve(rows * n);
+            words_.reserve(size_t(rows * n));
+            types_.reserve(size_t(rows * n));
         }
         sqlite3_finalize(count);
     }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Cell* cells = addRow(sqlite3_column_int64(st, 0));
+        rows_.append(Row{sqlite3_column_int64(st, 0), false});
         for (int i = 0; i < n; ++i) {
             const int col = i + 1;
             const int type = sqlite3_column_type(st, col);
-            const FieldKind kind = fields_[i].kind;
-            const bool numeric = kind == FieldKind::Currency || kind == FieldKind::Number;
-            storeCell(cells[i], kind, type, numeric ? sqlite3_column_int64(st, col) : 0,
-                      numeric && type == SQLITE_FLOAT ? sqlite3_column_double(st, col) : 0.0, [&] {
-                          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                          return QString::fromUtf8(text, sqlite3_column_bytes(st, col));
-                      });
+            if (type == SQLITE_NULL) {
+                push(Null, 0);
+                continue;
+            }
+            switch (fields_[i].kind) {
+            case FieldKind::Currency:
+                push(Money, type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_column_double(st, col)))
+                                                 : sqlite3_column_int64(st, col));
+                break;
+            case FieldKind::Number:
+                if (type == SQLITE_INTEGER)
+                    push(Int, sqlite3_column_int64(st, col));
+                else
+                    push(Real,
+                         std::bit_cast<qint64>(type == SQLITE_FLOAT ? sqlite3_column_double(st, col) : 0.0));
+                break;
+            case FieldKind::Date: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                const QDate d = parseStoredDate(text, sqlite3_column_bytes(st, col));
+                push(d.isValid() ? Day : Null, d.isValid() ? d.toJulianDay() : 0);
+                break;
+            }
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                push(Text, texts_.appendUtf8(text, sqlite3_column_bytes(st, col)));
+            }
+            }
         }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         error_ = describe(rc, QString::fromUtf8(sqlite3_errstr(rc)), path);
-        rows_.clear();
-        cells_.clear();
+        clearSnapshot();
         return false;
     }
     liveCount_ = int(rows_.size());
@@ -236,56 +323,59 @@ qint64 Recordset::storedKey() const {
     return pos_ < rows_.size() && !rows_[pos_].deleted ? rows_[pos_].rowid : -1;
 }
 
-const Recordset::Cell* Recordset::currentCells() const {
-    if (pos_ >= rows_.size() || rows_[pos_].deleted) return nullptr;
-    return rowCells(pos_);
+int Recordset::currentRow() const {
+    return pos_ < rows_.size() && !rows_[pos_].deleted ? pos_ : -1;
 }
 
-QVariant Recordset::toVariant(const Cell& c) {
-    switch (c.type) {
-    case Cell::Null:
+QVariant Recordset::valueAt(int row, int index) const {
+    const qint64 word = words_[cell(row, index)];
+    switch (types_[cell(row, index)]) {
+    case Null:
         return {};
-    case Cell::Text:
-        return c.s;
-    case Cell::Int:
-        return qlonglong(c.i);
-    case Cell::Real:
-        return c.d;
-    case Cell::Money:
-        return QVariant::fromValue(Currency::fromRaw(c.i));
-    case Cell::Day:
-        return QDate::fromJulianDay(c.i);
+    case Text:
+        return texts_.at(word).toString();
+    case Int:
+        return qlonglong(word);
+    case Real:
+        return std::bit_cast<double>(word);
+    case Money:
+        return QVariant::fromValue(Currency::fromRaw(word));
+    case Day:
+        return QDate::fromJulianDay(word);
     }
     return {};
 }
 
-Recordset::Cell Recordset::toCell(const QVariant& v) {
-    Cell c;
-    if (v.isNull()) return c;
-    if (v.metaType() == QMetaType::fromType<Currency>()) {
-        c.type = Cell::Money;
-        c.i = static_cast<const Currency*>(v.constData())->raw();
+// Writes a value this cursor stored (as fromStore gives it) into the snapshot.
+void Recordset::setValue(int row, int index, const QVariant& v) {
+    CellType type = Null;
+    qint64 word = 0;
+    if (v.isNull()) {
+    } else if (v.metaType() == QMetaType::fromType<Currency>()) {
+        type = Money;
+        word = static_cast<const Currency*>(v.constData())->raw();
     } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-        c.type = Cell::Int;
-        c.i = v.toLongLong();
+        type = Int;
+        word = v.toLongLong();
     } else if (v.typeId() == QMetaType::Double) {
-        c.type = Cell::Real;
-        c.d = v.toDouble();
+        type = Real;
+        word = std::bit_cast<qint64>(v.toDouble());
     } else if (v.typeId() == QMetaType::QDate) {
-        c.type = Cell::Day;
-        c.i = v.toDate().toJulianDay();
+        type = Day;
+        word = v.toDate().toJulianDay();
     } else {
-        c.type = Cell::Text;
-        c.s = v.toString();
+        type = Text;
+        word = texts_.append(v.toString());
     }
-    return c;
+    words_[cell(row, index)] = word;
+    types_[cell(row, index)] = type;
 }
 
 QVariant Recordset::Fields(int index) const {
     if (index < 0 || index >= fields_.size()) return {};
     if (mode_ != Mode::None) return buffer_[index];
-    const Cell* c = currentCells();
-    return c ? toVariant(c[index]) : QVariant();
+    const int row = currentRow();
+    return row >= 0 ? valueAt(row, index) : QVariant();
 }
 
 QVariant Recordset::Fields(const QString& name) const {
@@ -299,12 +389,35 @@ std::optional<Currency> Recordset::currency(int index) const {
         if (v.metaType() != QMetaType::fromType<Currency>()) return std::nullopt;
         return *static_cast<const Currency*>(v.constData());
     }
-    const Cell* c = currentCells();
-    if (!c || c[index].type != Cell::Money) return std::nullopt;
-    return Currency::fromRaw(c[index].i);
+    const int row = currentRow();
+    if (row < 0 || types_[cell(row, index)] != Money) return std::nullopt;
+    return Currency::fromRaw(words_[cell(row, index)]);
 }
 
 QString Recordset::text(int index) const {
+    if (mode_ == Mode::None) {
+        // Straight from the snapshot, without a QVariant in between.
+        const int row = currentRow();
+        if (index < 0 || index >= fields_.size() || row < 0) return {};
+        const qint64 word = words_[cell(row, index)];
+        switch (types_[cell(row, index)]) {
+        case Null:
+            return {};
+        case Text:
+            return texts_.at(word).toString();
+        case Int:
+            return QString::number(qlonglong(word));
+        case Real:
+            return QString::number(std::bit_cast<double>(word), 'g', 15);
+        case Money:
+            return Currency::fromRaw(word).toString();
+        case Day: {
+            const QDate d = QDate::fromJulianDay(word);
+            return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
+        }
+        }
+        return {};
+    }
     const QVariant v = Fields(index);
     if (v.isNull()) return {};
     if (v.canConvert<Currency>() && v.typeId() == qMetaTypeId<Currency>())
@@ -355,15 +468,15 @@ void Recordset::AddNew() {
 
 bool Recordset::Edit() {
     CancelUpdate();
-    const Cell* c = currentCells();
-    if (!c) {
+    const int row = currentRow();
+    if (row < 0) {
         error_ = QStringLiteral("没有当前记录。");
         return false;
     }
     buffer_.clear();
     buffer_.reserve(fields_.size());
     for (int i = 0; i < fields_.size(); ++i)
-        buffer_.append(toVariant(c[i]));
+        buffer_.append(valueAt(row, i));
     touched_ = QList<bool>(fields_.size(), false);
     mode_ = Mode::Edit;
     return true;
@@ -532,11 +645,9 @@ bool Recordset::writeBuffer() {
         }
         Row r;
         r.rowid = ins.lastInsertId().toLongLong();
-        rows_.append(r);
-        cells_.resize(cells_.size() + fields_.size());
-        Cell* cells = rowCells(int(rows_.size()) - 1);
+        appendRow(r.rowid);
         for (int k = 0; k < indexes.size(); ++k)
-            cells[indexes[k]] = toCell(fromStore(indexes[k], stored[k]));
+            setValue(int(rows_.size()) - 1, indexes[k], fromStore(indexes[k], stored[k]));
         ++liveCount_;
         db_.connection()->afterCommit();
         return true;
@@ -566,9 +677,8 @@ bool Recordset::writeBuffer() {
         error_ = QStringLiteral("记录已被删除。");
         return false;
     }
-    Cell* cells = rowCells(pos_);
     for (int k = 0; k < indexes.size(); ++k)
-        cells[indexes[k]] = toCell(fromStore(indexes[k], stored[k]));
+        setValue(pos_, indexes[k], fromStore(indexes[k], stored[k]));
     db_.connection()->afterCommit();
     return true;
 }

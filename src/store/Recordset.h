@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
 
@@ -108,26 +109,40 @@ private:
         qint64 rowid = 0;
         bool deleted = false;
     };
-    // One stored value, kept as compact as the file holds it; it becomes a
-    // QVariant only when a caller reads it.
-    struct Cell {
-        enum Type : quint8 { Null, Text, Int, Real, Money, Day };
-        Type type = Null;
-        union {
-            qint64 i = 0;
-            double d;
-        };
-        QString s;
+    // The snapshot keeps each stored value as one 64-bit word (an integer,
+    // a Currency count, a Julian day, a double's bits, or where the text
+    // starts in texts_) and one byte saying which, record after record in
+    // one block: the values of a row are next to each other, as the cursor
+    // reads them and as the step loop fills them. A value becomes a QVariant
+    // or a QString only when a caller reads it.
+    enum CellType : quint8 { Null, Text, Int, Real, Money, Day };
+    // Every text of the snapshot in one UTF-16 block, each preceded by its
+    // length in two units; a text written by this cursor is appended.
+    class Texts {
+    public:
+        Texts() = default;
+        Texts(const Texts&) = delete;
+        Texts& operator=(const Texts&) = delete;
+        ~Texts();
+        void clear() { size_ = 0; }
+        qint64 append(QStringView s);
+        // Decodes UTF-8 straight into the block, as QString::fromUtf8 would.
+        qint64 appendUtf8(const char* bytes, qsizetype length);
+        QStringView at(qint64 offset) const;
+
+    private:
+        char16_t* reserveFor(qsizetype units);
+        qint64 finish(qint64 start, qsizetype units);
+        char16_t* data_ = nullptr;
+        qsizetype size_ = 0;
+        qsizetype capacity_ = 0;
     };
-    static QVariant toVariant(const Cell& c);
-    template <typename TextFn>
-    static void storeCell(Cell& c, FieldKind kind, int type, qint64 integer, double real, TextFn text);
-    static Cell toCell(const QVariant& v);
-    // Values of row r, field i live at cells_[r * fieldCount() + i]: one
-    // block for the whole table rather than one allocation per record.
-    Cell* rowCells(int r) { return cells_.data() + qsizetype(r) * fields_.size(); }
-    const Cell* rowCells(int r) const { return cells_.data() + qsizetype(r) * fields_.size(); }
-    const Cell* currentCells() const;
+    QVariant valueAt(int row, int index) const;
+    void setValue(int row, int index, const QVariant& v);
+    void appendRow(qint64 rowid);
+    void clearSnapshot();
+    // The current record's place in rows_, or -1 when there is none.
+    int currentRow() const;
     Recordset();
     QVariant fromStore(int index, const QVariant& stored) const;
     bool writeBuffer();
@@ -136,7 +151,11 @@ private:
     QString table_;
     QList<FieldDef> fields_;
     QList<Row> rows_;
-    QList<Cell> cells_;
+    // Field `index` of row `row` is at words_[cell(row, index)].
+    std::vector<qint64> words_;
+    std::vector<CellType> types_;
+    size_t cell(int row, int index) const { return size_t(row) * size_t(fields_.size()) + size_t(index); }
+    Texts texts_;
     int pos_ = 0;
     int liveCount_ = 0;
     enum class Mode { None, Add, Edit } mode_ = Mode::None;
