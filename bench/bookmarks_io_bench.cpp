@@ -18,6 +18,7 @@
 // with the same concurrency through QNetworkAccessManager by hand, so the
 // difference per link is the checker's own overhead.
 
+#include "common/Require.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 #include "web/model/BookmarkBrowser.h"
@@ -62,7 +63,7 @@ QString address(int i) {
 QString storedPages(int n, const QString& name) {
     const QString sub = QDir(scratch().path()).filePath(name);
     QDir().mkpath(sub);
-    store::ensureDataFiles(sub);
+    bench_support::require(store::ensureDataFiles(sub).isEmpty(), "data files");
     const QString db = QDir(sub).filePath(store::kCommonDb);
     sqlite3* h = nullptr;
     sqlite3_open(db.toUtf8().constData(), &h);
@@ -255,9 +256,10 @@ void BM_SearchWindowModelTyping(benchmark::State& state) {
     QString& db = dbs[n];
     if (db.isEmpty()) db = storedPages(n, QStringLiteral("search-%1").arg(n));
     web::BookmarkBrowser b(db);
-    b.search(QStringLiteral("x")); // the index is built once, when the window first searches
+    // the index is built once, when the window first searches
+    bench_support::require(bool(b.search(QStringLiteral("x"))), "first search");
     for (auto _ : state) {
-        b.search(QString());
+        if (!b.search(QString())) state.SkipWithError("search");
         for (const QString& q : keystrokes())
             if (!b.search(q)) state.SkipWithError("search");
     }

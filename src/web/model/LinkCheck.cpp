@@ -2,6 +2,7 @@
 
 #include "Bookmarks.h"
 #include "store/Store.h"
+#include "store/Transaction.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -289,8 +290,8 @@ Outcome storeLinkResults(const QString& dbPath, const QList<LinkResult>& results
     QHash<qint64, const LinkResult*> byKey;
     for (const LinkResult& r : results)
         byKey.insert(r.key, &r);
-    store::Database db = rs->database();
-    if (!db.beginTransaction()) return Outcome::storeFailed(db.lastError());
+    store::Transaction tx(rs->database());
+    if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
     for (rs->MoveFirst(); !rs->isEOF() && !byKey.isEmpty(); rs->MoveNext()) {
         const LinkResult* r = byKey.take(rs->storedKey());
         if (!r) continue;
@@ -305,15 +306,10 @@ Outcome storeLinkResults(const QString& dbPath, const QList<LinkResult>& results
             !rs->SetField(timeAt, when) || !rs->Update()) {
             why = rs->lastError();
             rs->CancelUpdate();
-            db.rollback();
             return Outcome::storeFailed(why);
         }
     }
-    if (!db.commit()) {
-        why = db.lastError();
-        db.rollback();
-        return Outcome::storeFailed(why);
-    }
+    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
     return Outcome::done();
 }
 
