@@ -1,5 +1,7 @@
 #include "CommentExport.h"
 
+#include "CommentChecks.h"
+
 #include "classes/model/ClassFiles.h"
 #include "classes/model/ClassTable.h"
 #include "shell/core/Units.h"
@@ -35,7 +37,7 @@ QString exportText(const QList<CommentEntry>& entries) {
         text += e.name;
         text += u':';
         text += u"\r\n";
-        text += e.comment;
+        text += fillName(e.comment, e.name);
         text += u"\r\n";
     }
     return text;
@@ -43,7 +45,7 @@ QString exportText(const QList<CommentEntry>& entries) {
 
 QString printedComment(const QString& cls, const QString& name, const QDate& date, const QString& comment) {
     return QStringLiteral("姓名：%1\n班级：%2\n日期：%3\n\n%4")
-        .arg(name, cls, shell::dateText(date), comment);
+        .arg(name, cls, shell::dateText(date), fillName(comment, name));
 }
 
 QString printedClass(const QString& cls, const QList<CommentEntry>& entries, const QDate& date) {
@@ -64,8 +66,9 @@ shell::Outcome writeCommentWorkbook(const QList<CommentEntry>& entries, const QS
     for (const CommentEntry& e : entries) {
         book.setText(row, 1, e.name, nameStyle);
         // The writer cuts what a cell cannot hold; the teacher hears whose.
-        if (e.comment.size() > SpreadsheetWriter::kMaxText) shortened << e.name;
-        book.setText(row + 1, 1, e.comment, commentStyle);
+        const QString comment = fillName(e.comment, e.name);
+        if (comment.size() > SpreadsheetWriter::kMaxText) shortened << e.name;
+        book.setText(row + 1, 1, comment, commentStyle);
         row += 3;
     }
     shell::Outcome saved = book.save();

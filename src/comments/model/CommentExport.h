@@ -24,7 +24,8 @@ struct CommentEntry {
 shell::Outcome commentListing(const QString& cls, QList<CommentEntry>& out);
 
 // The export's text: for each student the name, ":", a line break, the
-// comment and a line break (line breaks as CR LF).
+// comment and a line break (line breaks as CR LF). Here and in the print and
+// the spreadsheet below, "{姓名}" in a comment becomes the student's name.
 QString exportText(const QList<CommentEntry>& entries);
 
 // A printed comment: the student's name, the class and the date it was

@@ -1,5 +1,7 @@
 #include "CommentWriter.h"
 
+#include "CommentChecks.h"
+
 #include "classes/model/ClassFiles.h"
 #include "classes/model/ClassState.h"
 #include "classes/model/ClassTable.h"
@@ -200,6 +202,19 @@ Outcome CommentWriter::rename(const Target& shown, const QString& typedName) con
     if (keys.isEmpty()) return Outcome::fail(Reason::NotFound, kMsgNoOldName);
     if (keys.size() > 1) return Outcome::fail(Reason::Invalid, kMsgSameNames);
     return writeRows(cls, keys, ct::kName, name, nullptr);
+}
+
+Outcome CommentWriter::namesInComment(const QString& typedName, const QString& text,
+                                      QList<NameFinding>& out) const {
+    out.clear();
+    QList<Student> list;
+    if (Outcome read = students(list); !read) return read;
+    QStringList names;
+    names.reserve(list.size());
+    for (const Student& s : list)
+        names << s.name;
+    out = otherStudentNames(text, typedName, names);
+    return Outcome::done();
 }
 
 int CommentWriter::studentsWithNumber(const QString& number) const {

@@ -20,6 +20,9 @@ class ClassState;
 
 namespace comments {
 
+// Another student of the class that a comment names (CommentChecks.h).
+struct NameFinding;
+
 // One student row of a class table.
 struct Student {
     qint64 key = -1; // the row's stored key: the same row however it is renamed
@@ -112,6 +115,14 @@ public:
     // student of that name (several of them: Reason::Invalid, kMsgSameNames,
     // as there is no telling which one is meant).
     shell::Outcome rename(const Target& shown, const QString& typedName) const;
+
+    // The other students of the working class that `text`, about to be
+    // saved for the typed name (trimmed), names (otherStudentNames()).
+    // Asked before "确认保存": a comment copied from the student before and
+    // not changed throughout still carries that student's name. Reason::
+    // NotOpen without a working class, Failed when the class cannot be read.
+    shell::Outcome namesInComment(const QString& typedName, const QString& text,
+                                  QList<NameFinding>& out) const;
 
     // How many students of the working class have the number (trimmed).
     int studentsWithNumber(const QString& number) const;

@@ -1,6 +1,7 @@
 #include "frmStudenPY.h"
 
 #include "PhraseEditorPanel.h"
+#include "comments/model/CommentChecks.h"
 #include "comments/model/CommentExport.h"
 #include "shell/Windows.h"
 #include "shell/docs/ExportFolder.h"
@@ -27,9 +28,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,6 +178,10 @@ frmStudenPY::frmStudenPY(classes::ClassState& classes, QWidget* parent)
     if (const shell::Outcome loaded = library_.load(); !loaded) showOutcome(loaded);
     tvwPyData_->setTree(library_.BuildPhraseTree());
 
+    progress_ = new QLabel(statusBar());
+    progress_->setObjectName(QStringLiteral("labProgress"));
+    statusBar()->addPermanentWidget(progress_);
+
     updateOutputEntries();
     resize(900, 620);
     // The window opens at the screen's top left corner.
@@ -286,6 +293,15 @@ void frmStudenPY::buildWritingView(QWidget* page) {
         buttons->addWidget(cmdYesNo_[i]);
     }
     cmdYesNo_[5]->setEnabled(false);
+    // Under the box: the button that goes through the class student by
+    // student.
+    auto* under = new QHBoxLayout;
+    under->addStretch();
+    saveNext_ = new QPushButton(QStringLiteral("保存并下一个"), now);
+    saveNext_->setObjectName(QStringLiteral("cmdSaveNext"));
+    saveNext_->setToolTip(QStringLiteral("保存这条评语，转到下一位还没有评语的学生（Ctrl+Enter）"));
+    under->addWidget(saveNext_);
+    nowLayout->addLayout(under);
     nowLayout->addLayout(buttons);
     right->addWidget(now, 3);
     layout->addLayout(right, 5);
@@ -303,6 +319,13 @@ void frmStudenPY::buildWritingView(QWidget* page) {
         closePreview();
     });
     connect(cmdYesNo_[0], &QPushButton::clicked, this, [this] { saveComment(cobNewStd_->currentText()); });
+    connect(saveNext_, &QPushButton::clicked, this, &frmStudenPY::saveAndNext);
+    // Ctrl+Enter from anywhere in the window, the comment box included
+    // (the main keyboard's Enter and the keypad's).
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(shortcut, &QShortcut::activated, saveNext_, &QPushButton::click);
+    }
     connect(cmdYesNo_[1], &QPushButton::clicked, Text2_, &QPlainTextEdit::clear);
     connect(cmdYesNo_[2], &QPushButton::clicked, this, &frmStudenPY::cancelEdit);
     connect(cmdYesNo_[3], &QPushButton::clicked, this, &frmStudenPY::showEditorView);
@@ -395,6 +418,28 @@ void frmStudenPY::LoadStudentNames() {
         for (int i = 0; i < students_.size(); ++i)
             if (students_[i].key == studentKey_) studenNumber_ = i + 1;
     }
+    showProgress();
+}
+
+void frmStudenPY::showProgress() {
+    // The students still to write for carry a mark in the list; the entries'
+    // texts stay the names.
+    static const QIcon missing = [] {
+        QPixmap dot(12, 12);
+        dot.fill(Qt::transparent);
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(200, 60, 40), 1.5));
+        p.drawEllipse(QRectF(2, 2, 8, 8));
+        return QIcon(dot);
+    }();
+    for (int i = 0; i < students_.size(); ++i) {
+        const bool written = hasComment(students_[i].comment);
+        cobNewStd_->setItemIcon(i, written ? QIcon() : missing);
+        cobNewStd_->setItemData(i, written ? QVariant() : QVariant(QStringLiteral("还没有评语")),
+                                Qt::ToolTipRole);
+    }
+    progress_->setText(writer_.workingOpen() ? progressText(progress(students_)) : QString());
 }
 
 void frmStudenPY::ShowStudentComment() {
@@ -535,7 +580,19 @@ void frmStudenPY::numberKey(QKeyEvent* key) {
         shell::MessageBox::show(this, kMsgNumberExists);
 }
 
+bool frmStudenPY::confirmOtherNames(const QString& typedName) {
+    // Without a name there is no own name to tell others from; the save
+    // refuses that anyway.
+    if (typedName.trimmed().isEmpty()) return true;
+    QList<NameFinding> found;
+    // A class that cannot be read is said so by the save that follows.
+    if (const shell::Outcome o = writer_.namesInComment(typedName, Text2_->toPlainText(), found); !o)
+        return true;
+    return found.isEmpty() || shell::MessageBox::ask(this, otherNamesQuestion(found));
+}
+
 bool frmStudenPY::saveComment(const QString& typedName) {
+    if (!confirmOtherNames(typedName)) return false;
     qint64 saved = -1;
     const shell::Outcome o = writer_.save(Target{studenName_, studentKey_}, typedName, txtStdBH_->text(),
                                           Text2_->toPlainText(), &saved);
@@ -554,6 +611,16 @@ bool frmStudenPY::saveComment(const QString& typedName) {
     cmdYesNo_[5]->setEnabled(true);
     statusBar()->showMessage(QStringLiteral("%1的评语已保存。").arg(studenName_));
     return true;
+}
+
+void frmStudenPY::saveAndNext() {
+    if (!saveComment(cobNewStd_->currentText())) return;
+    const int next = nextWithoutComment(students_, studenNumber_ - 1);
+    if (next < 0) {
+        statusBar()->showMessage(QStringLiteral("%1的评语已保存，全班学生的评语都已写好。").arg(studenName_));
+        return;
+    }
+    showStudentAt(next + 1);
 }
 
 void frmStudenPY::cancelEdit() {

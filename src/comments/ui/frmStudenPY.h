@@ -92,6 +92,13 @@ private:
     void closePreview();
 
     bool saveComment(const QString& typedName);
+    // Before a save: another student's name in the comment is asked about;
+    // false when the teacher chose not to save.
+    bool confirmOtherNames(const QString& typedName);
+    // "保存并下一个": saves, then shows the next student without a comment.
+    void saveAndNext();
+    // The name list's marks and the status bar's count of comments written.
+    void showProgress();
     void cancelEdit();
     void renameStudent();
     void numberKey(QKeyEvent* key);
@@ -153,6 +160,8 @@ private:
     QListWidget* ListStudens_ = nullptr;
     QPushButton* cmdBack_ = nullptr;
     PhraseEditorPanel* fraAddPy_ = nullptr;
+    QPushButton* saveNext_ = nullptr;
+    QLabel* progress_ = nullptr;
 };
 
 } // namespace comments
