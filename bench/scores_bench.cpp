@@ -113,6 +113,8 @@ struct ShownGrid {
     void follow(scores::ScoreModel& m) {
         QObject::connect(&m, &scores::ScoreModel::scoreGridChanged, &view,
                          [this, &m] { view.setGrid(m.scoreGrid()); });
+        QObject::connect(&m, &scores::ScoreModel::scoreRowsChanged, &view,
+                         [this, &m](int first, int last) { view.updateRows(m.scoreGrid(), first, last); });
     }
 };
 

@@ -430,6 +430,12 @@ QString Recordset::text(int index) const {
     return v.toString();
 }
 
+QStringView Recordset::textView(int index) const {
+    const int row = mode_ == Mode::None ? currentRow() : -1;
+    if (index < 0 || index >= fields_.size() || row < 0 || types_[cell(row, index)] != Text) return {};
+    return texts_.at(words_[cell(row, index)]);
+}
+
 QString Recordset::text(const QString& name) const {
     return text(fieldIndex(name));
 }

@@ -67,6 +67,10 @@ public:
     // dates as "2003-2-11", null as "".
     QString text(const QString& name) const;
     QString text(int index) const;
+    // A Text or Memo field of the current record as it sits in the
+    // snapshot, without a copy; empty for null, another kind or an open
+    // AddNew/Edit buffer. Valid until this cursor next writes or refreshes.
+    QStringView textView(int index) const;
 
     // Writes into the AddNew/Edit buffer; returns false (with lastError())
     // when no buffer is open or the field is unknown. The value is checked

@@ -32,7 +32,7 @@ QString classNameProblem(const QString& name);
 
 // The "编号" of a settings row starts with this; such rows are never students.
 inline const QString kSettingsPrefix = QStringLiteral("listKM");
-inline bool isSettingsRow(const QString& number) {
+inline bool isSettingsRow(QStringView number) {
     return number.startsWith(kSettingsPrefix);
 }
 

@@ -1,5 +1,5 @@
 // Score entry: one score at a time into the chosen subject's field of the
-// student chosen by number or by name; the score table is refilled at once.
+// student chosen by number or by name; the score table shows it at once.
 
 #include "ScoreModel.h"
 
@@ -101,11 +101,12 @@ Outcome ScoreModel::writeScore(store::Recordset& rs, int slot, const QVariant& v
 
 Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous) {
     if (slot < 0 || slot >= kSlots) return Outcome::fail(Reason::Invalid, msg::kUnknownSubject);
+    const bool inStep = scoreTableInStep();
     const Outcome written = editClass([&](store::Recordset& rs) {
         if (!moveToKey(rs, student)) return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
         return writeScore(rs, slot, value, previous);
     });
-    if (written) FillScoreGrid();
+    if (written) showStoredScore(student, inStep);
     return written;
 }
 
@@ -140,6 +141,7 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
         return out;
     }
     const QString key = studentText.trimmed();
+    const bool inStep = scoreTableInStep();
     ScoreChange made;
     const Outcome written = editClass([&](store::Recordset& rs) {
         viewState_.searchKey = key;
@@ -158,7 +160,7 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
     out.messages << written.messages;
     if (!out.ok) return out;
     if (change) *change = made;
-    FillScoreGrid();
+    showStoredScore(made.student, inStep);
     return out;
 }
 

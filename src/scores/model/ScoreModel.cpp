@@ -4,8 +4,8 @@
 
 #include "shell/core/Units.h"
 
-#include <QCryptographicHash>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -532,6 +532,49 @@ QString ScoreModel::averageText(WideAmount total) const {
     return shell::numberText(total.toDouble() / double(classData_.subjectCount));
 }
 
+namespace {
+
+// Row r of a score table from the cursor's current record, a student: its
+// place, name and number, each subject's score ("" for none), the weighted
+// total and the average. Every cell a student's row shows is written here,
+// so that one row can be shown again on its own.
+void putScoreRow(const ScoreModel& m, ColumnFit& fit, AmountTexts& amounts, int r, const store::Recordset& rs,
+                 const Columns& col, const QString& number) {
+    const int n = qMin(m.classData().subjectCount, kSlots);
+    fit.put(r, 0, QString::number(r));
+    fit.put(r, 1, stringAt(rs, col.name));
+    fit.put(r, 2, number);
+    std::array<store::Currency, kSlots> scores{}; // a score never written counts as 0
+    for (int k = 0; k < n; ++k) {
+        const std::optional<store::Currency> score = rs.currency(col.js[k]);
+        if (!score) {
+            fit.put(r, 3 + k, QString(), 0);
+            continue;
+        }
+        const AmountTexts::Text& text = amounts(*score);
+        fit.put(r, 3 + k, text.text, text.twips);
+        scores[k] = *score;
+    }
+    const WideAmount t = weightedTotal(m.classData(), scores);
+    fit.put(r, n + 3, t.toString());
+    fit.put(r, n + 4, m.averageText(t));
+}
+
+// What a student row shows, as stored: its name, number and scores.
+size_t rowDigest(const store::Recordset& rs, const Columns& col, QStringView number) {
+    size_t h = qHash(number, size_t(0x243f6a8885a308d3));
+    h = qHash(QStringView(stringAt(rs, col.name)), h);
+    for (int k = 0; k < kSlots; ++k) {
+        if (const std::optional<store::Currency> score = rs.currency(col.js[k]))
+            h = qHashMulti(h, 1, score->raw());
+        else
+            h = qHashMulti(h, 2, rs.text(col.js[k]));
+    }
+    return h;
+}
+
+} // namespace
+
 void ScoreModel::fill(shell::Grid& g, bool spare) {
     const int n = qMin(classData_.subjectCount, kSlots);
     if (g.cols() < n + 5) g.setCols(n + 5);
@@ -544,24 +587,7 @@ void ScoreModel::fill(shell::Grid& g, bool spare) {
         ColumnFit fit(g);
         AmountTexts amounts;
         forEachStudent(*rs, col, [&](const QString& number) {
-            fit.put(r, 0, QString::number(r));
-            fit.put(r, 1, stringAt(*rs, col.name));
-            fit.put(r, 2, number);
-            std::array<store::Currency, kSlots> scores{}; // a score never written counts as 0
-            for (int k = 0; k < n; ++k) {
-                const std::optional<store::Currency> score = rs->currency(col.js[k]);
-                if (!score) {
-                    fit.put(r, 3 + k, QString(), 0);
-                    continue;
-                }
-                const AmountTexts::Text& text = amounts(*score);
-                fit.put(r, 3 + k, text.text, text.twips);
-                scores[k] = *score;
-            }
-            const WideAmount t = weightedTotal(classData_, scores);
-            fit.put(r, n + 3, t.toString());
-            fit.put(r, n + 4, averageText(t));
-            ++r;
+            putScoreRow(*this, fit, amounts, r++, *rs, col, number);
         });
         // Every column as wide as its widest text: a weighted total with
         // four decimals is wider than the standard 800 twips.
@@ -572,6 +598,10 @@ void ScoreModel::fill(shell::Grid& g, bool spare) {
 
 void ScoreModel::FillScoreGrid() {
     fill(view_, false);
+    filledSubjects_ = classData_.subjectCount;
+    filledWeights_ = {};
+    for (int k = 0; k < qMin(filledSubjects_, kSlots); ++k)
+        filledWeights_[size_t(k)] = classData_.subjectWeights[size_t(k)];
     // The count follows every fill of the score table: after an import it
     // is the class as stored, not the class as it was opened.
     if (store::Recordset* rs = readClass()) {
@@ -581,27 +611,55 @@ void ScoreModel::FillScoreGrid() {
     Q_EMIT scoreGridChanged();
 }
 
-QByteArray ScoreModel::studentsDigest(store::Recordset& rs, int* count) {
-    QCryptographicHash digest(QCryptographicHash::Sha1);
+bool ScoreModel::scoreTableInStep() {
+    if (shownView_ != ShownView::Scores || filledSubjects_ != classData_.subjectCount) return false;
+    for (int k = 0; k < qMin(filledSubjects_, kSlots); ++k)
+        if (filledWeights_[size_t(k)] != classData_.subjectWeights[size_t(k)]) return false;
+    if (!classReadable()) return false;
+    const QString key = classes::ClassFiles::databasePath() + u'\n' + cls_.workingClass();
+    const qint64 version = dataVersion();
+    return snapshotCurrent(key, version) && version == shownVersion_;
+}
+
+void ScoreModel::showStoredScore(qint64 key, bool inStep) {
+    const std::vector<qint64>& keys = shownStudents_.keys;
+    const auto shown = std::find(keys.begin(), keys.end(), key);
+    const int r = int(shown - keys.begin()) + 1;
+    if (!inStep || !data1_ || data1_->storedKey() != key || shown == keys.end() || r >= view_.rows()) {
+        FillScoreGrid();
+        return;
+    }
+    // Nothing but this student's row differs from a fill of the whole
+    // table: the other rows, the count and the place of every student stay.
+    const Columns col(*data1_);
+    const QString number = data1_->text(col.number);
+    ColumnFit fit(view_);
+    AmountTexts amounts;
+    putScoreRow(*this, fit, amounts, r, *data1_, col, number);
+    fit.apply();
+    shownStudents_.digests[size_t(r - 1)] = rowDigest(*data1_, col, number);
+    shownVersion_ = data1Version_;
+    classData_.rowCount = int(keys.size()) + 1;
+    Q_EMIT statusChanged();
+    Q_EMIT scoreRowsChanged(r, r);
+}
+
+ScoreModel::ShownStudents ScoreModel::readShownStudents(store::Recordset& rs) {
+    ShownStudents out;
     const Columns col(rs);
-    const int students = forEachStudent(rs, col, [&](const QString& number) {
-        QString row = stringAt(rs, col.name) + u'\x1f' + number;
-        for (int k = 0; k < kSlots; ++k)
-            row += u'\x1f' + rs.text(col.js[k]);
-        row += u'\x1e';
-        digest.addData(QByteArrayView(reinterpret_cast<const char*>(row.constData()), row.size() * 2));
+    forEachStudent(rs, col, [&](const QString& number) {
+        out.keys.push_back(rs.storedKey());
+        out.digests.push_back(rowDigest(rs, col, number));
     });
-    if (count) *count = students;
     rs.MoveFirst();
-    return digest.result();
+    return out;
 }
 
 void ScoreModel::shownAsStored(ShownView view, store::Recordset* rs) {
-    int students = 0;
-    shownStudents_ = studentsDigest(*rs, &students);
+    shownStudents_ = readShownStudents(*rs);
     shownVersion_ = dataVersion();
     shownView_ = view;
-    panels_[2] = QStringLiteral("共 %1 位学生").arg(students);
+    panels_[2] = QStringLiteral("共 %1 位学生").arg(shownStudents_.keys.size());
 }
 
 void ScoreModel::refreshIfChanged() {
@@ -610,8 +668,8 @@ void ScoreModel::refreshIfChanged() {
     if (version >= 0 && version == shownVersion_) return;
     store::Recordset* rs = readClass();
     if (!rs) return;
-    int students = 0;
-    if (studentsDigest(*rs, &students) == shownStudents_) {
+    if (ShownStudents stored = readShownStudents(*rs); stored.digests == shownStudents_.digests) {
+        shownStudents_ = std::move(stored);
         shownVersion_ = version;
         return;
     }

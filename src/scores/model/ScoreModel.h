@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace scores {
 
@@ -296,6 +297,10 @@ public:
 
 Q_SIGNALS:
     void scoreGridChanged();
+    // Only rows first..last of the visible grid (and perhaps its column
+    // widths) changed, as after one stored score: a view may repaint just
+    // them (GridView::updateRows). Any other change is scoreGridChanged().
+    void scoreRowsChanged(int first, int last);
     void spareGridChanged();
     void statusChanged();
     // LoadSettings ran: the level and subject-slot lists may differ.
@@ -341,6 +346,15 @@ private:
     bool moveToKey(store::Recordset& rs, qint64 key);
     // The one write of a score, the cursor on the student's row.
     Outcome writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous);
+    // Whether the visible grid is the score table filled from the class as
+    // it is stored now, with the subjects and weights it has now: then a
+    // stored score changes one row of it and nothing else.
+    bool scoreTableInStep();
+    // The score table after a score of student `key` was stored, the cursor
+    // still on its row: only that row is computed and shown again when the
+    // table was in step before the write (scoreTableInStep()), else the
+    // whole table is filled again.
+    void showStoredScore(qint64 key, bool inStep);
     // The student a by-name list entry picks (StudentNames.h), the cursor
     // left on it; else false with the refusal to show.
     bool findByName(store::Recordset& rs, const QString& text, Outcome& refusal);
@@ -366,10 +380,20 @@ private:
     // (a digest of their names, numbers and scores) and change counter then.
     enum class ShownView { Other, Roster, Scores };
     ShownView shownView_ = ShownView::Other;
-    QByteArray shownStudents_;
+    // The student rows as last shown, in stored order: each one's stored
+    // key and a digest of its name, number and scores. One row's entry is
+    // renewed alone when one score is stored.
+    struct ShownStudents {
+        std::vector<qint64> keys;
+        std::vector<size_t> digests;
+    };
+    ShownStudents shownStudents_;
     qint64 shownVersion_ = -1;
-    // The digest of the students of `rs` and how many there are.
-    QByteArray studentsDigest(store::Recordset& rs, int* count);
+    // What the score table's totals were last computed with.
+    int filledSubjects_ = -1;
+    std::array<store::Currency, kSlots> filledWeights_{};
+    // The students of `rs` as shownStudents_ keeps them.
+    ShownStudents readShownStudents(store::Recordset& rs);
     // The visible grid now shows the class as stored: remembers it and sets
     // the student count panel.
     void shownAsStored(ShownView view, store::Recordset* rs);

@@ -43,6 +43,19 @@ QString writeFailed(const store::Recordset& rs) {
 bool ScoreModel::findStudent(store::Recordset& rs, const QString& field, const QString& value) {
     const int f = rs.fieldIndex(field);
     const int number = rs.fieldIndex(kNumber);
+    auto isText = [&rs](int i) {
+        return i >= 0 && (rs.fieldDefs()[i].kind == store::FieldKind::Text ||
+                          rs.fieldDefs()[i].kind == store::FieldKind::Memo);
+    };
+    if (isText(f) && isText(number)) {
+        // Text fields compared where they lie in the snapshot: a class of
+        // thousands is searched without making a string for each row.
+        for (; !rs.isEOF(); rs.MoveNext()) {
+            if (classes::isSettingsRow(rs.textView(number))) continue;
+            if (rs.textView(f) == value) return true;
+        }
+        return false;
+    }
     for (; !rs.isEOF(); rs.MoveNext()) {
         if (classes::isSettingsRow(rs.text(number))) continue;
         if (rs.text(f) == value) return true;

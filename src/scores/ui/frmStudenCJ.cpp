@@ -102,6 +102,9 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
     buildStatusBar();
 
     connect(&model_, &ScoreModel::scoreGridChanged, this, [this] { view_->setGrid(model_.scoreGrid()); });
+    // One stored score repaints its row, whatever the size of the class.
+    connect(&model_, &ScoreModel::scoreRowsChanged, this,
+            [this](int first, int last) { view_->updateRows(model_.scoreGrid(), first, last); });
     connect(&model_, &ScoreModel::spareGridChanged, this, [this] { spare_->setGrid(model_.spareGrid()); });
     connect(&model_, &ScoreModel::statusChanged, this, &frmStudenCJ::syncStatus);
     connect(&model_, &ScoreModel::positionChanged, this, &frmStudenCJ::syncPageButtons);

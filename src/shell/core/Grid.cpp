@@ -1,5 +1,7 @@
 #include "Grid.h"
 
+#include <utility>
+
 namespace shell {
 
 void Grid::reset(int rows, int cols) {
@@ -58,6 +60,23 @@ void Grid::setText(int r, int c, const QString& s) {
 void Grid::clearRow(int r) {
     for (int c = 0; c < cols_; ++c)
         setText(r, c, QString());
+}
+
+void Grid::copyRow(const Grid& other, int r) {
+    Q_ASSERT(other.cols_ == cols_);
+    if (r < 0 || r >= rows_ || r >= other.rows_ || other.cols_ != cols_) return;
+    for (int c = 0; c < cols_; ++c) {
+        const qsizetype i = qsizetype(r) * cols_ + c;
+        if (cells_[i] != other.cells_[i]) cells_[i] = other.cells_[i];
+        for (auto [to, from] : {std::pair{&fore_, &other.fore_}, std::pair{&back_, &other.back_}}) {
+            const auto it = from->constFind(key(r, c));
+            if (it != from->cend())
+                to->insert(key(r, c), *it);
+            else
+                to->remove(key(r, c));
+        }
+    }
+    rowHeights_[r] = other.rowHeights_[r];
 }
 
 int Grid::colWidth(int c) const {

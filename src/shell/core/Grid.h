@@ -34,6 +34,9 @@ public:
     void setText(int r, int c, const QString& s);
     // Empties every cell of row r (keeps its height).
     void clearRow(int r);
+    // Row r as `other` has it: texts, height and cell colours. Both grids
+    // have the same columns.
+    void copyRow(const Grid& other, int r);
 
     int colWidth(int c) const;
     void setColWidth(int c, int twips);

@@ -16,6 +16,14 @@ void GridModel::setGrid(const Grid& g) {
     endResetModel();
 }
 
+void GridModel::updateRows(const Grid& g, int first, int last) {
+    for (int r = first; r <= last; ++r)
+        grid_.copyRow(g, r);
+    for (int c = 0; c < g.cols(); ++c)
+        grid_.setColWidth(c, g.colWidth(c));
+    Q_EMIT dataChanged(index(first, 0), index(last, grid_.cols() - 1));
+}
+
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int r = index.row(), c = index.column();
@@ -75,6 +83,24 @@ void GridView::setGrid(const Grid& g) {
     applySizes();
     if (cur.isValid() && cur.row() < g.rows() && cur.column() < g.cols())
         setCurrentIndex(model_->index(cur.row(), cur.column()));
+}
+
+void GridView::updateRows(const Grid& g, int first, int last) {
+    const Grid& shown = model_->grid();
+    bool sameLayout = g.rows() == shown.rows() && g.cols() == shown.cols() &&
+                      g.wordWrap() == shown.wordWrap() && g.fixedRows() == shown.fixedRows() &&
+                      g.fixedCols() == shown.fixedCols() && first >= 0 && first <= last && last < g.rows();
+    for (int c = 0; sameLayout && c < g.cols(); ++c)
+        sameLayout = g.colAlign(c) == shown.colAlign(c);
+    if (!sameLayout) {
+        setGrid(g);
+        return;
+    }
+    model_->updateRows(g, first, last);
+    for (int c = 0; c < g.cols(); ++c)
+        if (const int w = qMax(1, twipsToPx(g.colWidth(c))); columnWidth(c) != w) setColumnWidth(c, w);
+    for (int r = first; r <= last; ++r)
+        if (const int h = qMax(1, twipsToPx(g.rowHeight(r))); rowHeight(r) != h) setRowHeight(r, h);
 }
 
 void GridView::applySizes() {

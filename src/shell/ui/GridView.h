@@ -15,6 +15,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     const Grid& grid() const { return grid_; }
     void setGrid(const Grid& g);
+    // Rows first..last of `g`, which is laid out as the grid held.
+    void updateRows(const Grid& g, int first, int last);
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : grid_.rows();
@@ -36,6 +38,11 @@ class GridView : public QTableView {
 public:
     explicit GridView(QWidget* parent = nullptr);
     void setGrid(const Grid& g);
+    // Shows `g` where only rows first..last (and column widths) may differ
+    // from the grid shown: those rows are repainted and nothing is reset, so
+    // the cost does not grow with the grid. Any other difference of layout
+    // shows `g` as setGrid() does.
+    void updateRows(const Grid& g, int first, int last);
     const Grid& grid() const { return model_->grid(); }
     GridModel* gridModel() const { return model_; }
     // The cell under a point of the viewport, or (-1, -1).

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -471,4 +472,35 @@ TEST_F(ScoreWindow, GridRowsTakeTheirGridsHeights) {
         for (int r = 0; r < g.rows(); ++r)
             ASSERT_EQ(w->grid()->rowHeight(r), shell::twipsToPx(g.rowHeight(r))) << "row " << r;
     }
+}
+
+// Entering scores far down a long class: each stored score shows in its row
+// and total at once, a wider one widens its column on screen, and the view
+// stays where the teacher is (scroll position and current cell).
+TEST_F(ScoreWindow, AStoredScoreShowsInItsRowWhereTheTeacherIs) {
+    createClass(QStringLiteral("初一3班"));
+    ASSERT_TRUE(w->model().addSubject(QStringLiteral("语文"), QStringLiteral("100")));
+    ASSERT_TRUE(w->model().addBatch(QStringLiteral("1"), QStringLiteral("80")).ok);
+    menu("mEditSubject");
+    scores::TaskFrame* entry = w->frame(2);
+    shell::GridView* g = w->grid();
+    g->scrollToBottom();
+    clickCell(79, 3);
+    const int scrolled = g->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const int narrow = g->columnWidth(3);
+
+    auto* score = get<QLineEdit>(entry, QStringLiteral("txtStudensCj"));
+    for (const char* typed : {"85", "123456.7891"}) {
+        SCOPED_TRACE(typed);
+        score->setText(QString::fromLatin1(typed));
+        QTest::keyClick(score, Qt::Key_Return);
+        EXPECT_EQ(shell::MessageBox::takeShown(), QStringList{msg::kScoreStored});
+        EXPECT_EQ(cell(79, 3), QString::fromLatin1(typed));
+        EXPECT_EQ(cell(79, 4), QString::fromLatin1(typed)); // the total
+        EXPECT_EQ(g->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(g->currentIndex().row(), 79);
+    }
+    EXPECT_GT(g->columnWidth(3), narrow);
+    EXPECT_EQ(g->columnWidth(3), shell::twipsToPx(w->model().scoreGrid().colWidth(3)));
 }
