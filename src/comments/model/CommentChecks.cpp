@@ -279,8 +279,9 @@ namespace {
 // a name is as long as any other word to the length rules below.
 constexpr char16_t kNameMark = 0xE000;
 
+// constData(), not utf16(): the latter may copy a literal's text to end it.
 std::u16string_view view(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())};
+    return {reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())};
 }
 
 // Texts with the names of a class taken out: each name (full name, given

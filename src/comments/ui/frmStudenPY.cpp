@@ -316,6 +316,8 @@ void frmStudenPY::buildWritingView(QWidget* page) {
     count_ = new QLabel(lengthText(0, 0), now);
     count_->setObjectName(QStringLiteral("labCount"));
     count_->setMinimumWidth(200);
+    count_->setToolTip(QStringLiteral("按成绩报告单的格子计数：汉字和全角标点各算一个字，"
+                                      "英文字母、数字、半角标点和空格两个算一个字，换行不算"));
     under->addWidget(count_);
     under->addWidget(new QLabel(QStringLiteral("字数上限："), now));
     limit_ = new QSpinBox(now);
@@ -462,6 +464,7 @@ void frmStudenPY::LoadStudentNames() {
     }
     showProgress();
     markUsedPhrases();
+    if (ListStudens_->isVisible()) markUsedInList();
     if (check_ && check_->isVisible()) runCheck();
 }
 
