@@ -383,6 +383,11 @@ TEST_F(RepeatedClass, PhrasesSentencesAndCopiesUsedTooOften) {
                            "王小明、陈思远、孙悦"),
             QStringLiteral("……另有2处重复。")}));
     EXPECT_TRUE(cm::findRepetition({}, 3, kBank).isEmpty());
+    // A comment's own "%1" stays as it is.
+    cm::Repetition odd;
+    odd.repeated = {{QStringLiteral("得分100%1次"), {}, {QStringLiteral("张伟"), QStringLiteral("李%2")}}};
+    EXPECT_EQ(cm::repetitionLines(odd),
+              QStringList{QStringLiteral("“得分100%1次”用在了2位学生的评语中：张伟、李%2")});
 }
 
 TEST_F(RepeatedClass, TheTreeMarksTitlesTheClassHasUsed) {
