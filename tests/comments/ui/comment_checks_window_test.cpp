@@ -192,6 +192,10 @@ TEST_F(CommentChecksWindow, LengthCounterTheClassLimitAndTheQuestionBeforeExport
 
     enterNumber(limit, "10");
     EXPECT_EQ(cm::lengthLimit(cls), 10);
+    // The name list marks the stored comment that is too long.
+    EXPECT_EQ(names()->itemData(2, Qt::ToolTipRole).toString(), QStringLiteral("评语超过字数上限：17字"));
+    EXPECT_FALSE(names()->itemIcon(2).isNull());
+    EXPECT_FALSE(names()->itemIcon(1).isNull()); // 张伟 still has none
     EXPECT_EQ(countShown(), QStringLiteral("字数：6/10"));
     comment()->setFocus();
     typeInto(comment(), QStringLiteral("上课很认真。"));
