@@ -217,11 +217,13 @@ void frmStudenPY::buildMenus() {
              {QStringLiteral("mFileNew"), QStringLiteral("编写新评语(&W)"), [this] { showWritingView(); }},
              {QStringLiteral("mFileEdit"), QStringLiteral("修改评语库(&E)"), [this] { showEditorView(); }},
          }},
+        // F7 as in word processors, where it checks a text; Ctrl+K would be
+        // the comment box's own (delete to the end of the line).
         {QStringLiteral("mnuCheck"),
          QStringLiteral("检查(&C)"),
          {
              {QStringLiteral("mCheckClass"), QStringLiteral("全班评语检查(&K)"), [this] { openCheck(); },
-              QStringLiteral("Ctrl+K")},
+              QStringLiteral("F7")},
          }},
         shell::toolsMenu(),
         shell::helpMenu([this] { shell::Windows::instance().open(QStringLiteral("frmHelpAbout"), this); }),

@@ -267,7 +267,11 @@ TEST_F(CommentChecksWindow, RepetitionCheckAndTheTreeMarks) {
     const QString found =
         QStringLiteral("“") + polite +
         QStringLiteral("”（评语库“有礼貌”）用在了%1位学生的评语中：张伟、李小明、王小明、赵六%2");
-    w->entry(QStringLiteral("mCheckClass"))->trigger();
+    // F7, from the comment box as anywhere in the window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    comment()->setFocus();
+    QTest::keyClick(comment(), Qt::Key_F7);
     auto* dialog = get<QWidget>(QStringLiteral("frmCheckPy"));
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
