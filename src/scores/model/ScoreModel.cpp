@@ -627,8 +627,10 @@ void ScoreModel::fill(shell::Grid& g, bool spare) {
         g.ensureRows(forEachStudent(*rs, col, [](const QString&) {}) + 1, kRowHeight);
         ColumnFit fit(g);
         AmountTexts amounts;
+        // The hidden spare grid feeds the documented filters, which read a
+        // stored 0 as a score: only the visible table shows "缺考".
         QString why;
-        std::optional<absent::Marks> marks = readMarks(*rs, &why);
+        std::optional<absent::Marks> marks = spare ? absent::Marks() : readMarks(*rs, &why);
         if (!marks) {
             // The scores are still shown; the status bar says why no mark is.
             setStatusPanel(0, why);

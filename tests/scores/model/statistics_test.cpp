@@ -2,6 +2,7 @@
 // by hand (StatisticsFixture.h).
 
 #include "StatisticsFixture.h"
+#include "scores/model/ScoreChart.h"
 
 using namespace scores;
 
@@ -184,4 +185,41 @@ TEST_F(ScoreStatistics, EdgesOfTheFigures) {
     EXPECT_EQ(rateText(0, 7), QStringLiteral("0.0%"));
     EXPECT_EQ(rateText(7, 7), QStringLiteral("100.0%"));
     EXPECT_EQ(twoDecimals(-105), QStringLiteral("-1.05"));
+}
+
+TEST_F(ScoreStatistics, DistributionChartCountsBandsAndMarksTheLines) {
+    twelveStudents();
+    std::unique_ptr<ScoreChartLayout> layout;
+    ASSERT_TRUE(layoutScoreCharts(model, layout).ok);
+    ASSERT_EQ(layout->pageCount(), 2);
+    // 语文 by the class's interval of 10: 0-9.9 … 100-109.9, S09 left out, 105 in the last band.
+    const Histogram& h = layout->charts()[0];
+    EXPECT_EQ(h.interval, 10);
+    EXPECT_EQ(h.counts, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 3, 1, 1}));
+    EXPECT_EQ(h.sat, 11);
+    EXPECT_EQ(h.absent, 1);
+    EXPECT_EQ(h.outside, 0);
+    QStringList texts;
+    for (const shell::DrawOp& op : layout->page(0))
+        if (op.kind == shell::DrawOp::Kind::Text) texts << op.text;
+    for (const char* t :
+         {"初一1班 语文成绩分布图", "及格线 60", "优秀线 85", "参考 11 人，缺考 1 人，每 10 分为一段", "110"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+    // 数学's lines follow its full marks of 120.
+    QStringList maths;
+    for (const shell::DrawOp& op : layout->page(1))
+        if (op.kind == shell::DrawOp::Kind::Text) maths << op.text;
+    EXPECT_TRUE(maths.contains(QStringLiteral("及格线 72")));
+    EXPECT_TRUE(maths.contains(QStringLiteral("优秀线 102")));
+
+    // A score beyond the last band is counted apart and said so; an
+    // interval below 1 is taken as 1.
+    const StatClass cls = statClass(model.classData(), AllLines{});
+    std::vector<StatStudent> st(2);
+    st[0].score[0] = 1250000; // 125 of 100
+    st[1].score[0] = -10000;
+    const Histogram odd = histogram(cls, st, 0, 0);
+    EXPECT_EQ(odd.interval, 1);
+    EXPECT_EQ(odd.counts.size(), 101u);
+    EXPECT_EQ(odd.outside, 2);
 }

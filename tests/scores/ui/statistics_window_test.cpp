@@ -9,6 +9,7 @@
 #include "scores/model/ScoreStatistics.h"
 #include "scores/ui/frames/FrameRanks.h"
 #include "scores/ui/frames/FrameStatistics.h"
+#include "scores/ui/frmScoreChart.h"
 #include "shell/ui/DocServices.h"
 #include "shell/ui/FileDialog.h"
 #include "store/Schema.h"
@@ -89,6 +90,11 @@ TEST_F(StatisticsWindow, TableFrameSavesLinesAndTheExamThenExportsAndPrints) {
     EXPECT_EQ(shell::MessageBox::takeShown(), QStringList{scores::msg::kLinesSaved});
     EXPECT_EQ(cell(2, 10), QStringLiteral("2")) << "85% of 120 is 102: 120 and 102 pass";
     EXPECT_EQ(cell(2, 11), QStringLiteral("50.0%"));
+    if (qEnvironmentVariableIsSet("VELTRANO_SHOTS")) {
+        w->resize(1366, 740);
+        QCoreApplication::processEvents();
+        w->grab().save(QStringLiteral("/tmp/stats_table.png"));
+    }
 
     // A bad line is refused with its message and the table stays.
     get<QLineEdit>(QStringLiteral("txtStatLine(2)"))->setText(QStringLiteral("95"));
@@ -164,4 +170,50 @@ TEST_F(StatisticsWindow, RankViewSortsAndAbsentMarksComeFromTheGridMenu) {
     Q_EMIT key->activated(2);
     EXPECT_EQ(w->grid()->grid().column(2).mid(0, 4), (QStringList{"S01", "S03", "S02", "S04"}));
     EXPECT_EQ(w->model().viewState().printTitle, QStringLiteral("初一1班 名次表"));
+    if (qEnvironmentVariableIsSet("VELTRANO_SHOTS")) {
+        w->resize(1366, 740);
+        QCoreApplication::processEvents();
+        w->grab().save(QStringLiteral("/tmp/stats_ranks.png"));
+    }
+}
+
+TEST_F(StatisticsWindow, ChartWindowShowsEachSubjectAndSavesPngAndPdf) {
+    w->show();
+    menu("mStatChart");
+    auto* chart = qobject_cast<scores::frmScoreChart*>(w->chartWindow());
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->windowTitle(), QStringLiteral("成绩分布图"));
+    auto* subject = get<QComboBox>(chart, QStringLiteral("cobChartSubject"));
+    EXPECT_EQ(subject->count(), 2);
+    subject->setCurrentIndex(1);
+    EXPECT_EQ(chart->shownPage(), 1);
+    if (qEnvironmentVariableIsSet("VELTRANO_SHOTS"))
+        chart->grab().save(QStringLiteral("/tmp/stats_chart.png"));
+
+    const QString png = out.filePath(QStringLiteral("数学"));
+    shell::FileDialog::setNextFileName(png);
+    get<QPushButton>(chart, QStringLiteral("cmdChart(1)"))->click();
+    EXPECT_EQ(shell::MessageBox::takeShown(),
+              QStringList{QStringLiteral("成绩分布图已经保存到“%1.png”！").arg(png)});
+    const QImage image(png + QStringLiteral(".png"));
+    EXPECT_EQ(image.width(), qRound(16840 / 1440.0 * 150));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+
+    const QString pdf = out.filePath(QStringLiteral("分布.pdf"));
+    shell::FileDialog::setNextFileName(pdf);
+    get<QPushButton>(chart, QStringLiteral("cmdChart(2)"))->click();
+    shell::MessageBox::takeShown();
+    const QString text = pdfText(pdf);
+    for (const char* expected : {"初一1班语文成绩分布图", "初一1班数学成绩分布图", "及格线60", "优秀线102",
+                                 "参考4人,缺考0人,每10分为一段"}) // NFKC folds the full-width commas
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+
+    // Printing without a printer writes the PDF the teacher names.
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer is installed";
+    const QString printed = out.filePath(QStringLiteral("打印.pdf"));
+    shell::FileDialog::setNextFileName(printed);
+    get<QPushButton>(chart, QStringLiteral("cmdChart(0)"))->click();
+    EXPECT_EQ(shell::MessageBox::takeShown(),
+              QStringList{QStringLiteral("没有找到打印机，已经打印到文件“%1”！").arg(printed)});
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("数学成绩分布图")));
 }
