@@ -1,6 +1,7 @@
 #include "ScoreStatistics.h"
 
 #include "ScoreAnalysis.h"
+#include "ScorePrint.h"
 #include "classes/model/ClassTable.h"
 #include "shell/core/TextRules.h"
 
@@ -652,11 +653,28 @@ Outcome work(ScoreModel& model, Worked& w) {
 
 } // namespace
 
+namespace {
+
+// The table is printed from the left margin as it stands: when it is wider
+// than the paper allows, the status bar says so before anything is printed.
+void tellIfWiderThanPaper(ScoreModel& model) {
+    const PageGeometry page = pageGeometry(model.classData());
+    if (!pageProblem(page).isEmpty()) return;
+    const shell::Grid& g = model.scoreGrid();
+    int width = 0;
+    for (int c = 0; c < g.cols(); ++c)
+        width += g.colWidth(c);
+    if (width > page.width - page.left - page.right) model.setStatusPanel(0, msg::kWiderThanPaper);
+}
+
+} // namespace
+
 Outcome ShowStatisticsTable(ScoreModel& model) {
     Worked w;
     if (Outcome o = work(model, w); !o) return o;
     ScoreModelAccess::scoreGrid(model) = statisticsGrid(w.cls, w.result);
     model.gridChanged();
+    tellIfWiderThanPaper(model);
     model.setPrintTitle(statTitle(model.className(), w.settings, QStringLiteral("成绩统计表")));
     return Outcome::done();
 }
@@ -666,6 +684,7 @@ Outcome ShowRankTable(ScoreModel& model, int sortKey) {
     if (Outcome o = work(model, w); !o) return o;
     ScoreModelAccess::scoreGrid(model) = rankGrid(w.cls, w.students, w.result, sortKey);
     model.gridChanged();
+    tellIfWiderThanPaper(model);
     model.setPrintTitle(statTitle(model.className(), w.settings, QStringLiteral("名次表")));
     return Outcome::done();
 }

@@ -53,6 +53,8 @@ inline const QString kLinesSaved = QStringLiteral("统计分数线已经保存�
 inline const QString kLineNotNumber = QStringLiteral("分数线只能以数字表示，请重做！");
 inline const QString kLineOrder = QStringLiteral("分数线应为：低分线 ≤ 及格线 ≤ 优秀线 ≤ 100，请重做！");
 inline const QString kExamDateBad = QStringLiteral("考试日期应写成“2024-6-28”的样子，请重做！");
+inline const QString kWiderThanPaper =
+    QStringLiteral("这张表比纸宽，打印前请在“页面设置”中选择横向或更大的纸张。");
 inline const QString kNoStatSubject = QStringLiteral("没有选择科目，请选择后再确定！");
 } // namespace msg
 

@@ -78,6 +78,8 @@ TEST_F(StatisticsWindow, TableFrameSavesLinesAndTheExamThenExportsAndPrints) {
     EXPECT_EQ(cell(0, 2), QStringLiteral("参考人数"));
     EXPECT_EQ(cell(2, 1), QStringLiteral("数学"));
     EXPECT_EQ(cell(2, 11), QStringLiteral("75.0%")) << "72 of 120 is the pass line: 120, 96, 102 pass";
+    // Sixteen columns do not fit between the margins of an A4 in portrait.
+    EXPECT_EQ(w->statusPanel(0)->text(), scores::msg::kWiderThanPaper);
 
     auto* subject = get<QComboBox>(QStringLiteral("cobStatSubject"));
     EXPECT_EQ(subject->count(), 3);
