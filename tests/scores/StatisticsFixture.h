@@ -13,6 +13,10 @@
 class StatisticsFixture : public AnalysisFixture {
 protected:
     void twelveStudents() {
+        twelveStudentsWithoutMarks();
+        markAbsent(QStringLiteral("S09"), 0);
+    }
+    void twelveStudentsWithoutMarks() {
         openClass();
         ASSERT_TRUE(model.addSubject(QStringLiteral("语文"), QStringLiteral("100")).ok);
         ASSERT_TRUE(model.addSubject(QStringLiteral("数学"), QStringLiteral("120")).ok);
@@ -30,8 +34,7 @@ protected:
             {"子", "S11", "70", "102"},
             {"丑", "S12", "88", "84"},
         });
-        markAbsent(QStringLiteral("S09"), 0);
-    }
+            }
 
     qint64 keyOf(const QString& number) {
         auto rs = table();

@@ -159,3 +159,28 @@ TEST_F(AbsentScores, ScoresOutsideThePaperAreHighlightedAndCounted) {
     EXPECT_EQ(model.rangeStatus(), QString());
     EXPECT_EQ(model.outOfRangeCount(), 0);
 }
+
+// A class that happens to carry the name of the marks' table (made before
+// any mark was written): the statistics say so, an absent score is refused
+// and nothing is written, and the score table still shows every score.
+TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
+    ASSERT_TRUE(classes::ClassFiles::create(absent::kTable, false).ok);
+    twelveStudentsWithoutMarks();
+    const QString why = QStringLiteral("数据库中的表“statAbsent”不是缺考记录表。");
+    const Outcome shown = ShowStatisticsTable(model);
+    EXPECT_EQ(shown.messages, QStringList{QStringLiteral("无法读取缺考记录：") + why});
+    const QStringList before = snapshot();
+    const Outcome typed = model.storeScore(QStringLiteral("语文"), false, QStringLiteral("S01"), QStringLiteral("缺考"));
+    EXPECT_FALSE(typed.ok);
+    EXPECT_EQ(typed.messages, QStringList{QStringLiteral("无法读取缺考记录：") + why});
+    EXPECT_EQ(snapshot(), before);
+    model.ShowScoreTable();
+    EXPECT_EQ(model.scoreGrid().text(1, 3), QStringLiteral("95"));
+    EXPECT_EQ(model.statusPanel(0), QStringLiteral("无法读取缺考记录：") + why);
+
+    ASSERT_TRUE(classes::ClassFiles::create(stats::kLinesTable, false).ok);
+    const Outcome lines = saveStatLines(model, 0, QStringLiteral("60"), QStringLiteral("85"), QStringLiteral("40"));
+    EXPECT_FALSE(lines.ok);
+    EXPECT_TRUE(lines.messages.value(0).startsWith(QStringLiteral("保存失败："))) << lines.messages.value(0);
+    EXPECT_EQ(snapshot(), before);
+}
