@@ -34,7 +34,7 @@ protected:
             {"子", "S11", "70", "102"},
             {"丑", "S12", "88", "84"},
         });
-            }
+    }
 
     qint64 keyOf(const QString& number) {
         auto rs = table();

@@ -170,7 +170,8 @@ TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
     const Outcome shown = ShowStatisticsTable(model);
     EXPECT_EQ(shown.messages, QStringList{QStringLiteral("无法读取缺考记录：") + why});
     const QStringList before = snapshot();
-    const Outcome typed = model.storeScore(QStringLiteral("语文"), false, QStringLiteral("S01"), QStringLiteral("缺考"));
+    const Outcome typed =
+        model.storeScore(QStringLiteral("语文"), false, QStringLiteral("S01"), QStringLiteral("缺考"));
     EXPECT_FALSE(typed.ok);
     EXPECT_EQ(typed.messages, QStringList{QStringLiteral("无法读取缺考记录：") + why});
     EXPECT_EQ(snapshot(), before);
@@ -179,7 +180,8 @@ TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
     EXPECT_EQ(model.statusPanel(0), QStringLiteral("无法读取缺考记录：") + why);
 
     ASSERT_TRUE(classes::ClassFiles::create(stats::kLinesTable, false).ok);
-    const Outcome lines = saveStatLines(model, 0, QStringLiteral("60"), QStringLiteral("85"), QStringLiteral("40"));
+    const Outcome lines =
+        saveStatLines(model, 0, QStringLiteral("60"), QStringLiteral("85"), QStringLiteral("40"));
     EXPECT_FALSE(lines.ok);
     EXPECT_TRUE(lines.messages.value(0).startsWith(QStringLiteral("保存失败："))) << lines.messages.value(0);
     EXPECT_EQ(snapshot(), before);
