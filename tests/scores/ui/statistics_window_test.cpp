@@ -172,6 +172,19 @@ TEST_F(StatisticsWindow, RankViewSortsAndAbsentMarksComeFromTheGridMenu) {
     Q_EMIT key->activated(2);
     EXPECT_EQ(w->grid()->grid().column(2).mid(0, 4), (QStringList{"S01", "S03", "S02", "S04"}));
     EXPECT_EQ(w->model().viewState().printTitle, QStringLiteral("初一1班 名次表"));
+    // Exported as the other views are: places as numbers, absences as "缺考".
+    menu("mFileOut");
+    const QStringList opened = shell::takeShellOpened();
+    ASSERT_EQ(opened.size(), 1);
+    shell::MessageBox::takeShown();
+    EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("初一1班 名次表")))
+        << opened[0].toStdString();
+    const auto b = testing_support::readXlsx(opened[0]);
+    ASSERT_TRUE(b.ok()) << b.error.toStdString();
+    EXPECT_EQ(b.value("C7").toString(), QStringLiteral("S03"));
+    EXPECT_EQ(b.value("E5").toString(), QStringLiteral("名次"));
+    EXPECT_EQ(b.value("G7").toInt(), 2) << "丙's place in 数学";
+    EXPECT_EQ(b.value("D7").toString(), QStringLiteral("缺考"));
     if (qEnvironmentVariableIsSet("VELTRANO_SHOTS")) {
         w->resize(1366, 740);
         QCoreApplication::processEvents();
