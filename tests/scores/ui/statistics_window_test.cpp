@@ -232,3 +232,27 @@ TEST_F(StatisticsWindow, ChartWindowShowsEachSubjectAndSavesPngAndPdf) {
               QStringList{QStringLiteral("没有找到打印机，已经打印到文件“%1”！").arg(printed)});
     EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("数学成绩分布图")));
 }
+
+// The two frames' controls lie inside them and clear of one another.
+TEST_F(StatisticsWindow, FramesHoldTheirControlsWithoutOverlap) {
+    w->show();
+    for (const int index : {scores::FrameStatistics::kIndex, scores::FrameRanks::kIndex}) {
+        scores::TaskFrame* f = w->frame(index);
+        f->open();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(f->objectName().toStdString());
+        ASSERT_TRUE(f->isVisible());
+        QList<QWidget*> shown;
+        for (QWidget* c : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(f)) shown << c;
+        for (int i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(f->rect().contains(shown[i]->geometry())) << shown[i]->objectName().toStdString();
+            if (auto* l = qobject_cast<QLabel*>(shown[i])) {
+                EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            }
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " / " << shown[j]->objectName().toStdString();
+        }
+    }
+}
