@@ -21,7 +21,8 @@ step "tests"
 # The sanitizer run: a memory error or undefined behaviour ends the test that
 # met it (UBSan is built not to recover; abort_on_error makes every finding a
 # plain crash of the test). Leaks are reported only for the widget-free
-# layers, whose programs run under a QCoreApplication and end with nothing
+# layers (every model program, shell core and docs, the browser capture),
+# whose programs run without widgets and end with nothing
 # left over: in the window tests Qt's plugin loader, fontconfig and the
 # offscreen platform keep caches alive until exit on purpose, and naming each
 # of them in a suppression list would tie CI to those libraries' versions.
@@ -35,8 +36,10 @@ step "tests under the sanitizers"
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 900 -j2)
 step "leak check of the widget-free layers"
-for t in build-asan/tests/test_store_model build-asan/tests/test_shell_core; do  # verified leak-free; others to follow
+for t in build-asan/tests/test_*_model build-asan/tests/test_shell_core build-asan/tests/test_shell_docs \
+  build-asan/tests/test_web_capture; do
   [ -f "$t" ] && [ -x "$t" ] || continue
+  echo "-- ${t##*/}"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     QT_QPA_PLATFORM=offscreen "$t" --gtest_brief=1
 done
