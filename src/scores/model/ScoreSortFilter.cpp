@@ -35,15 +35,20 @@ void sortGrid(shell::Grid& g, int firstKey, bool descending) {
     struct Key {
         double value = 0;
         bool number = false;
+        bool absent = false; // "缺考": no score to compare
     };
     std::vector<Key> key(size_t(data) * size_t(keys));
     std::vector<char> keyRead(static_cast<size_t>(keys), 0);
     auto keyOf = [&](int i, int j) -> const Key& {
         if (!keyRead[size_t(j)]) {
             keyRead[size_t(j)] = 1;
-            for (int row = 0; row < data; ++row)
-                if (const auto v = cellNumber(g.text(row + 1, firstKey + j)))
-                    key[size_t(row) * keys + j] = Key{*v, true};
+            for (int row = 0; row < data; ++row) {
+                const QString& text = g.text(row + 1, firstKey + j);
+                if (const auto v = cellNumber(text))
+                    key[size_t(row) * keys + j] = Key{*v, true, false};
+                else if (text == absent::kShown)
+                    key[size_t(row) * keys + j] = Key{0, false, true};
+            }
         }
         return key[size_t(i) * keys + j];
     };
@@ -51,26 +56,31 @@ void sortGrid(shell::Grid& g, int firstKey, bool descending) {
     for (int i = 0; i < data; ++i)
         for (int c = 1; c < cols && empty[i]; ++c)
             if (!g.text(i + 1, c).isEmpty()) empty[i] = 0;
-    auto compare = [&](int a, int b) {
+    // Whether row a goes before row b. An absent student has no place on
+    // that key: after every score in either direction, as in the ranks.
+    auto before = [&](int a, int b) {
         for (int j = 0; j < keys; ++j) {
             const Key& ka = keyOf(a, j);
             const Key& kb = keyOf(b, j);
+            if (ka.absent || kb.absent) {
+                if (ka.absent != kb.absent) return kb.absent;
+                continue;
+            }
             int c;
             if (ka.number && kb.number)
                 c = ka.value < kb.value ? -1 : (ka.value > kb.value ? 1 : 0);
             else
                 c = g.text(a + 1, firstKey + j).compare(g.text(b + 1, firstKey + j));
-            if (c != 0) return c;
+            if (c != 0) return descending ? c > 0 : c < 0;
         }
-        return 0;
+        return false;
     };
     std::vector<int> order(static_cast<size_t>(data));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (empty[a] != empty[b]) return !empty[a];
         if (empty[a]) return false;
-        const int c = compare(a, b);
-        return descending ? c > 0 : c < 0;
+        return before(a, b);
     });
     bool moved = false;
     for (int i = 0; i < data && !moved; ++i)

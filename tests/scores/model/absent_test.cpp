@@ -199,3 +199,27 @@ TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
     EXPECT_TRUE(lines.messages.value(0).startsWith(QStringLiteral("保存失败："))) << lines.messages.value(0);
     EXPECT_EQ(snapshot(), kept);
 }
+
+// The sort frame on a subject: S09, absent in 语文, has no place there and
+// goes after every scored student whichever way the table is sorted; the
+// others sort on 语文, then 数学, as before.
+TEST_F(AbsentScores, AdvancedSortPutsAbsentStudentsAfterEveryScore) {
+    twelveStudents();
+    struct Case {
+        bool descending;
+        QStringList numbers;
+    } cases[] = {
+        {true, {"S10", "S01", "S03", "S02", "S12", "S04", "S11", "S05", "S06", "S07", "S08", "S09"}},
+        {false, {"S08", "S07", "S06", "S05", "S11", "S04", "S12", "S02", "S03", "S01", "S10", "S09"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.descending ? "递减" : "递增");
+        OpenAdvancedSort(model);
+        ChooseKeyColumn(model, 0); // 语文
+        model.setSortDescending(c.descending);
+        ASSERT_TRUE(ConfirmAdvancedSort(model).ok);
+        EXPECT_EQ(model.scoreGrid().column(2).mid(0, 12), c.numbers);
+        EXPECT_EQ(cell(12, 3), QStringLiteral("缺考"));
+        EXPECT_EQ(cell(13, 2), QString()) << "empty rows stay below";
+    }
+}
