@@ -252,7 +252,9 @@ Outcome RunFilter(ScoreModel& model, int index, const QString& box, const QStrin
     }
 
     const ScoreFilter& f = scoreFilter(index);
-    const std::vector<StudentRow> students = loadStudents(model);
+    // The filters test the scores as stored (0 for an absent one); the rows
+    // show them as the score table does.
+    const std::vector<StudentRow> students = loadStudents(model, true);
     model.FilterHeading();
     shell::Grid& g = ScoreModelAccess::scoreGrid(model);
     // The line of each subject this filter tests against.
@@ -286,12 +288,13 @@ Outcome RunFilter(ScoreModel& model, int index, const QString& box, const QStrin
         g.setText(r, 1, st.name);
         g.setText(r, 2, st.number);
         for (int k = 0; k < n; ++k) {
-            g.setText(r, 3 + k, st.scoreText[k]);
+            const bool outside = putStudentScore(g, r, 3 + k, s, st, k);
             // Filter 4 marks the failing scores, 8 the full ones (the scores
             // that pass its test), 7 the excellent ones (those that do not).
+            // A score out of range keeps its highlight.
             if ((f.fore || f.back) && passes(st, k) == f.colourPassing) {
                 if (f.fore) g.setForeColor(r, 3 + k, f.fore);
-                if (f.back) g.setBackColor(r, 3 + k, f.back);
+                if (f.back && !outside) g.setBackColor(r, 3 + k, f.back);
             }
         }
         const WideAmount t = weightedTotal(s, st);
@@ -344,7 +347,7 @@ FindResult FindStudent(ScoreModel& model, bool byName, const QString& comboText,
         out.outcome = Outcome::fail(Reason::Invalid, msg::kNameOrNumberEmpty);
         return out;
     }
-    const std::vector<StudentRow> students = loadStudents(model);
+    const std::vector<StudentRow> students = loadStudents(model, true);
     auto it = students.end();
     if (byName) {
         // The student the list entry shows, never merely the first of a name.
@@ -378,7 +381,7 @@ QString gradeOf(const ClassData& s, double score) {
 
 void ShowFoundStudent(ScoreModel& model, const FindOptions& options) {
     if (model.viewState().searchKey.isEmpty()) return;
-    showFound(model, loadStudents(model), options);
+    showFound(model, loadStudents(model, true), options);
 }
 
 namespace {
@@ -400,7 +403,8 @@ void showFound(ScoreModel& model, const std::vector<StudentRow>& students, const
     for (int k = 0; k < n; ++k) {
         // The grade compares the score with the level's start directly, not
         // with the start's share of the subject's full marks.
-        g.setText(1, 3 + k, options.grade ? gradeOf(s, it->score[k].toDouble()) : it->scoreText[k]);
+        const QString grade = options.grade ? gradeOf(s, it->score[k].toDouble()) : QString();
+        putStudentScore(g, 1, 3 + k, s, *it, k, options.grade ? &grade : nullptr);
         total += WideAmount(it->score[k]);
     }
     g.setText(1, n + 3, options.total ? total.toString() : QString());
