@@ -77,8 +77,9 @@ std::optional<store::Currency> parseAmount(const QString& text) {
     return v;
 }
 
-std::vector<StudentRow> loadStudents(ScoreModel& model) {
+std::vector<StudentRow> loadStudents(ScoreModel& model, bool withMarks) {
     std::vector<StudentRow> out;
+    std::vector<qint64> keys;
     const int n = qBound(0, model.classData().subjectCount, kSlots);
     model.readStudents([&](const store::Recordset& rs, const classes::classtable::Columns& col) {
         if (out.empty()) out.reserve(size_t(rs.RecordCount()));
@@ -92,8 +93,36 @@ std::vector<StudentRow> loadStudents(ScoreModel& model) {
             }
         }
         out.push_back(std::move(row));
+        if (withMarks) keys.push_back(rs.storedKey());
     });
+    if (withMarks && !out.empty()) {
+        QString why;
+        const std::optional<absent::Marks> marks =
+            absent::read(model.classDatabase(), model.className(), &why);
+        if (marks && !marks->empty())
+            for (size_t i = 0; i < out.size(); ++i)
+                out[i].absent = marks->of(keys[i]);
+    }
     return out;
+}
+
+bool putStudentScore(shell::Grid& g, int r, int c, const ClassData& s, const StudentRow& st, int k,
+                     const QString* text) {
+    if (k < 0 || k >= kSlots) return false;
+    if ((st.absent >> k) & 1u) {
+        // The 0 stored for an absent score is no typo.
+        g.setText(r, c, absent::kShown);
+        g.clearBackColor(r, c);
+        return false;
+    }
+    g.setText(r, c, text ? *text : st.scoreText[size_t(k)]);
+    // A score never written is no score out of range.
+    if (!st.scoreText[size_t(k)].isEmpty() && outOfRange(st.score[size_t(k)].raw(), s.fullMarks[size_t(k)])) {
+        g.setBackColor(r, c, kOutOfRangeColour);
+        return true;
+    }
+    g.clearBackColor(r, c);
+    return false;
 }
 
 double levelLine(const ClassData& s, int p, int k) {

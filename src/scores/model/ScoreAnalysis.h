@@ -38,11 +38,24 @@ struct StudentRow {
     QString number;
     std::array<store::Currency, kSlots> score{};
     std::array<QString, kSlots> scoreText; // as the grid shows it ("" when never written)
+    quint16 absent = 0;                    // subjects marked absent, one bit each (when asked for)
 };
 
 // The students of the open class (settings rows skipped), subjects 0..n-1
-// read from "js0".."js(n-1)". Empty when no class is open.
-std::vector<StudentRow> loadStudents(ScoreModel& model);
+// read from "js0".."js(n-1)". Empty when no class is open. `withMarks`
+// also reads which of their scores are marked absent (none when the marks
+// cannot be read: the score table says why); every score is still the
+// score stored (0 for an absent one).
+std::vector<StudentRow> loadStudents(ScoreModel& model, bool withMarks = false);
+
+// Subject k of student `st` in cell (r, c) of a view built row by row (a
+// filter's or find's), as the score table shows it: "缺考" when marked
+// absent, otherwise `text` (the score's text when null); on
+// kOutOfRangeColour when the score lies outside 0..full marks
+// (outOfRange()) and on no background of its own otherwise. Returns
+// whether the cell is highlighted.
+bool putStudentScore(shell::Grid& g, int r, int c, const ClassData& s, const StudentRow& st, int k,
+                     const QString* text = nullptr);
 
 // The line of level p for subject k: the level's start (percent) times the
 // subject's full marks / 100. A level outside 0..levelCount-1 is clamped to

@@ -35,15 +35,20 @@ void sortGrid(shell::Grid& g, int firstKey, bool descending) {
     struct Key {
         double value = 0;
         bool number = false;
+        bool absent = false; // "缺考": no score to compare
     };
     std::vector<Key> key(size_t(data) * size_t(keys));
     std::vector<char> keyRead(static_cast<size_t>(keys), 0);
     auto keyOf = [&](int i, int j) -> const Key& {
         if (!keyRead[size_t(j)]) {
             keyRead[size_t(j)] = 1;
-            for (int row = 0; row < data; ++row)
-                if (const auto v = cellNumber(g.text(row + 1, firstKey + j)))
-                    key[size_t(row) * keys + j] = Key{*v, true};
+            for (int row = 0; row < data; ++row) {
+                const QString& text = g.text(row + 1, firstKey + j);
+                if (const auto v = cellNumber(text))
+                    key[size_t(row) * keys + j] = Key{*v, true, false};
+                else if (text == absent::kShown)
+                    key[size_t(row) * keys + j] = Key{0, false, true};
+            }
         }
         return key[size_t(i) * keys + j];
     };
@@ -51,26 +56,31 @@ void sortGrid(shell::Grid& g, int firstKey, bool descending) {
     for (int i = 0; i < data; ++i)
         for (int c = 1; c < cols && empty[i]; ++c)
             if (!g.text(i + 1, c).isEmpty()) empty[i] = 0;
-    auto compare = [&](int a, int b) {
+    // Whether row a goes before row b. An absent student has no place on
+    // that key: after every score in either direction, as in the ranks.
+    auto before = [&](int a, int b) {
         for (int j = 0; j < keys; ++j) {
             const Key& ka = keyOf(a, j);
             const Key& kb = keyOf(b, j);
+            if (ka.absent || kb.absent) {
+                if (ka.absent != kb.absent) return kb.absent;
+                continue;
+            }
             int c;
             if (ka.number && kb.number)
                 c = ka.value < kb.value ? -1 : (ka.value > kb.value ? 1 : 0);
             else
                 c = g.text(a + 1, firstKey + j).compare(g.text(b + 1, firstKey + j));
-            if (c != 0) return c;
+            if (c != 0) return descending ? c > 0 : c < 0;
         }
-        return 0;
+        return false;
     };
     std::vector<int> order(static_cast<size_t>(data));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (empty[a] != empty[b]) return !empty[a];
         if (empty[a]) return false;
-        const int c = compare(a, b);
-        return descending ? c > 0 : c < 0;
+        return before(a, b);
     });
     bool moved = false;
     for (int i = 0; i < data && !moved; ++i)
@@ -242,7 +252,9 @@ Outcome RunFilter(ScoreModel& model, int index, const QString& box, const QStrin
     }
 
     const ScoreFilter& f = scoreFilter(index);
-    const std::vector<StudentRow> students = loadStudents(model);
+    // The filters test the scores as stored (0 for an absent one); the rows
+    // show them as the score table does.
+    const std::vector<StudentRow> students = loadStudents(model, true);
     model.FilterHeading();
     shell::Grid& g = ScoreModelAccess::scoreGrid(model);
     // The line of each subject this filter tests against.
@@ -276,12 +288,13 @@ Outcome RunFilter(ScoreModel& model, int index, const QString& box, const QStrin
         g.setText(r, 1, st.name);
         g.setText(r, 2, st.number);
         for (int k = 0; k < n; ++k) {
-            g.setText(r, 3 + k, st.scoreText[k]);
+            const bool outside = putStudentScore(g, r, 3 + k, s, st, k);
             // Filter 4 marks the failing scores, 8 the full ones (the scores
             // that pass its test), 7 the excellent ones (those that do not).
+            // A score out of range keeps its highlight.
             if ((f.fore || f.back) && passes(st, k) == f.colourPassing) {
                 if (f.fore) g.setForeColor(r, 3 + k, f.fore);
-                if (f.back) g.setBackColor(r, 3 + k, f.back);
+                if (f.back && !outside) g.setBackColor(r, 3 + k, f.back);
             }
         }
         const WideAmount t = weightedTotal(s, st);
@@ -334,7 +347,7 @@ FindResult FindStudent(ScoreModel& model, bool byName, const QString& comboText,
         out.outcome = Outcome::fail(Reason::Invalid, msg::kNameOrNumberEmpty);
         return out;
     }
-    const std::vector<StudentRow> students = loadStudents(model);
+    const std::vector<StudentRow> students = loadStudents(model, true);
     auto it = students.end();
     if (byName) {
         // The student the list entry shows, never merely the first of a name.
@@ -368,7 +381,7 @@ QString gradeOf(const ClassData& s, double score) {
 
 void ShowFoundStudent(ScoreModel& model, const FindOptions& options) {
     if (model.viewState().searchKey.isEmpty()) return;
-    showFound(model, loadStudents(model), options);
+    showFound(model, loadStudents(model, true), options);
 }
 
 namespace {
@@ -390,7 +403,8 @@ void showFound(ScoreModel& model, const std::vector<StudentRow>& students, const
     for (int k = 0; k < n; ++k) {
         // The grade compares the score with the level's start directly, not
         // with the start's share of the subject's full marks.
-        g.setText(1, 3 + k, options.grade ? gradeOf(s, it->score[k].toDouble()) : it->scoreText[k]);
+        const QString grade = options.grade ? gradeOf(s, it->score[k].toDouble()) : QString();
+        putStudentScore(g, 1, 3 + k, s, *it, k, options.grade ? &grade : nullptr);
         total += WideAmount(it->score[k]);
     }
     g.setText(1, n + 3, options.total ? total.toString() : QString());

@@ -10,9 +10,12 @@ namespace scores {
 
 // Reorders the data rows of `g` (every row below the heading) on the key
 // columns `firstKey` to the last column, left to right: two cells that both
-// read as numbers compare as numbers, otherwise as text. Rows equal on every
-// key keep their order, and empty rows (nothing right of column 0) go last
-// in either direction. Column 0 moves with its row.
+// read as numbers compare as numbers, otherwise as text. A key cell showing
+// "缺考" (an absent score) has no place on its key: its row goes after every
+// row with something else there, in either direction, and two such rows go
+// on to the next key. Rows equal on every key keep their order, and empty
+// rows (nothing right of column 0) go last in either direction. Column 0
+// moves with its row.
 void sortGrid(shell::Grid& g, int firstKey, bool descending);
 
 // "升序" / "降序": the score table sorted on the total and the average.

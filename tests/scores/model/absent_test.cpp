@@ -199,3 +199,99 @@ TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
     EXPECT_TRUE(lines.messages.value(0).startsWith(QStringLiteral("保存失败："))) << lines.messages.value(0);
     EXPECT_EQ(snapshot(), kept);
 }
+
+// The sort frame on a subject: S09, absent in 语文, has no place there and
+// goes after every scored student whichever way the table is sorted; the
+// others sort on 语文, then 数学, as before.
+TEST_F(AbsentScores, AdvancedSortPutsAbsentStudentsAfterEveryScore) {
+    twelveStudents();
+    struct Case {
+        bool descending;
+        QStringList numbers;
+    } cases[] = {
+        {true, {"S10", "S01", "S03", "S02", "S12", "S04", "S11", "S05", "S06", "S07", "S08", "S09"}},
+        {false, {"S08", "S07", "S06", "S05", "S11", "S04", "S12", "S02", "S03", "S01", "S10", "S09"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.descending ? "递减" : "递增");
+        OpenAdvancedSort(model);
+        ChooseKeyColumn(model, 0); // 语文
+        model.setSortDescending(c.descending);
+        ASSERT_TRUE(ConfirmAdvancedSort(model).ok);
+        EXPECT_EQ(model.scoreGrid().column(2).mid(0, 12), c.numbers);
+        EXPECT_EQ(cell(12, 3), QStringLiteral("缺考"));
+        EXPECT_EQ(cell(13, 2), QString()) << "empty rows stay below";
+    }
+}
+
+// The rows filters 2 to 8 and find build show the scores as the score table
+// does: "缺考" for an absent mark, a score outside the paper highlighted
+// (over the filter's own background); the filters still test the stored 0
+// and their own colours stay on the other cells.
+TEST_F(AbsentScores, FilterAndFindRowsShowAbsentAndOutOfRangeScores) {
+    twelveStudents(); // S09 absent in 语文, S10 105 of 100
+    setField(QStringLiteral("S02"), QStringLiteral("js1"), QStringLiteral("-3"));
+    const uint32_t none = 0, orange = kOutOfRangeColour, green = kExcellentColour;
+    // The row of student `number` in the visible grid, and a cell's background.
+    auto rowOf = [&](const QString& number) {
+        for (int r = 1; r < model.scoreGrid().rows(); ++r)
+            if (cell(r, 2) == number) return r;
+        return -1;
+    };
+    auto back = [&](int r, int c) {
+        return model.scoreGrid().hasBackColor(r, c) ? model.scoreGrid().backColor(r, c) : none;
+    };
+    struct Case {
+        int filter;
+        const char* number;
+        int slot;
+        const char* shown;
+        uint32_t back;
+    } cases[] = {
+        {4, "S09", 0, "缺考", none}, // kept for the stored 0, which fails
+        {4, "S02", 1, "-3", orange}, // red text on the highlight
+        {4, "S06", 0, "59.5", none},  {3, "S10", 0, "105", orange},
+        {7, "S10", 0, "105", orange},                              // excellent, but a typo first
+        {7, "S01", 0, "95", green},   {7, "S01", 1, "120", green}, // 120 of 120 is within the paper
+        {7, "S09", 0, "缺考", none},  {7, "S09", 1, "110", green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.filter) + " " + c.number);
+        OpenFilter(model);
+        ASSERT_TRUE(RunFilter(model, c.filter, QString(), QString()).ok);
+        const int r = rowOf(QString::fromUtf8(c.number));
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(cell(r, 3 + c.slot), QString::fromUtf8(c.shown));
+        EXPECT_EQ(back(r, 3 + c.slot), c.back);
+    }
+    // Filter 4 still marks the failing scores red, the -3 and the absent 0 too.
+    ASSERT_TRUE(RunFilter(model, 4, QString(), QString()).ok);
+    EXPECT_EQ(model.scoreGrid().foreColor(rowOf(QStringLiteral("S02")), 4), kFailColour);
+    EXPECT_EQ(model.scoreGrid().foreColor(rowOf(QStringLiteral("S09")), 3), kFailColour);
+    // Totals are still those of the stored scores.
+    EXPECT_EQ(cell(rowOf(QStringLiteral("S09")), 5), QStringLiteral("110"));
+
+    // Find, with scores and with grades: an absent score has no grade.
+    struct Found {
+        const char* number;
+        bool grade;
+        const char* shown;
+        uint32_t back;
+    } found[] = {
+        {"S09", false, "缺考", none},  {"S09", true, "缺考", none}, {"S10", false, "105", orange},
+        {"S10", true, "满分", orange}, {"S01", false, "95", none},
+    };
+    for (const Found& f : found) {
+        SCOPED_TRACE(std::string(f.number) + (f.grade ? " grade" : ""));
+        ASSERT_TRUE(FindStudent(model, false, QString::fromUtf8(f.number), {f.grade, true, true}).outcome.ok);
+        EXPECT_EQ(cell(1, 3), QString::fromUtf8(f.shown));
+        EXPECT_EQ(back(1, 3), f.back);
+    }
+    // The options changed on the row shown: it is shown again alike.
+    ASSERT_TRUE(FindStudent(model, false, QStringLiteral("S10"), {}).outcome.ok);
+    ShowFoundStudent(model, {true, false, false});
+    EXPECT_EQ(back(1, 3), orange);
+    ASSERT_TRUE(FindStudent(model, false, QStringLiteral("S09"), {}).outcome.ok);
+    ShowFoundStudent(model, {true, false, false});
+    EXPECT_EQ(cell(1, 3), QStringLiteral("缺考"));
+}

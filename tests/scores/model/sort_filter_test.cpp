@@ -63,6 +63,45 @@ TEST(GridSort, ComparesNumbersAsNumbersBreaksTiesAndKeepsOrder) {
     }
 }
 
+// An absent score ("缺考") has no place: after every other key cell in both
+// directions; the other rows sort as they always have.
+TEST(GridSort, AbsentScoresGoAfterEveryOtherRowInBothDirections) {
+    struct Case {
+        const char* what;
+        QList<QStringList> rows;
+        QStringList ascending;  // column 0 after an ascending sort
+        QStringList descending; // and after a descending one
+    };
+    const Case cases[] = {
+        {"after every score",
+         {{"a", "缺考"}, {"b", "90"}, {"c", "5"}, {"d", "100"}},
+         {"c", "b", "d", "a"},
+         {"d", "b", "c", "a"}},
+        {"after a score never written too",
+         {{"a", "缺考", "10"}, {"b", "", "20"}, {"c", "7", "1"}},
+         {"b", "c", "a"},
+         {"c", "b", "a"}},
+        {"two absent rows go on to the next key",
+         {{"a", "缺考", "1"}, {"b", "缺考", "3"}, {"c", "50", "2"}},
+         {"c", "a", "b"},
+         {"c", "b", "a"}},
+        {"absent on a later key only",
+         {{"a", "5", "缺考"}, {"b", "5", "1"}, {"c", "6", "0"}},
+         {"b", "a", "c"},
+         {"c", "b", "a"}},
+        {"absent rows before empty rows", {{}, {"a", "缺考"}, {"b", "1"}}, {"b", "a", ""}, {"b", "a", ""}},
+        {"other text as before", {{"a", "缺"}, {"b", "9"}}, {"b", "a"}, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (descending ? ", descending" : ", ascending"));
+            shell::Grid g = makeGrid(c.rows);
+            scores::sortGrid(g, 1, descending);
+            EXPECT_EQ(g.column(0), descending ? c.descending : c.ascending);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- sorts of the score table
 
 class SortFilter : public AnalysisFixture {
