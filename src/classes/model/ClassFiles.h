@@ -54,7 +54,7 @@ void ensureListRows(shell::Grid& grid);
 QString pickedName(const shell::Grid& grid, int row);
 
 // Whether `name` (trimmed, any case) is one of the file's own tables,
-// "files" and "dataBak", or one of SQLite's ("sqlite_..."): never a class,
+// "files", "dataBak" and the change log "changeLog", or one of SQLite's ("sqlite_..."): never a class,
 // neither to create nor to open, so that no student or subject is ever
 // written into the class list or the template.
 bool isReservedName(const QString& name);

@@ -89,25 +89,15 @@ void ScoreModel::chooseEntrySubject(int index) {
     if (index >= 0) viewState_.entrySubject = index;
 }
 
-Outcome ScoreModel::writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous) {
-    const int field = rs.fieldIndex(QStringLiteral("js%1").arg(slot));
-    const QVariant before = rs.Fields(field);
-    if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
-    rs.SetField(field, value);
-    if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
-    if (previous) *previous = before;
-    return Outcome::done(msg::kScoreStored);
-}
-
-Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous) {
+Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous,
+                             classes::changelog::Way way) {
     if (slot < 0 || slot >= kSlots) return Outcome::fail(Reason::Invalid, msg::kUnknownSubject);
-    const bool inStep = scoreTableInStep();
-    const Outcome written = editClass([&](store::Recordset& rs) {
-        if (!moveToKey(rs, student)) return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
-        return writeScore(rs, slot, value, previous);
-    });
-    if (written) showStoredScore(student, inStep);
-    return written;
+    ClassChange change;
+    change.cells.append({student, QStringLiteral("js%1").arg(slot), {}, value});
+    const Outcome written = writeCells(change, way);
+    if (!written) return written;
+    if (previous) *previous = change.cells.isEmpty() ? value : change.cells.first().from;
+    return Outcome::done(msg::kScoreStored);
 }
 
 Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QString& studentText,
@@ -152,7 +142,13 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
             return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
         }
         made = {rs.storedKey(), k, {}, score};
-        return writeScore(rs, k, score, &made.from);
+        ClassChange cell;
+        cell.cells.append({made.student, QStringLiteral("js%1").arg(k), {}, score});
+        const Outcome done = writeChangeOn(rs, cell, false, classes::changelog::Way::Typed, true, true);
+        made.from = cell.cells.isEmpty() ? rs.Fields(QStringLiteral("js%1").arg(k)) : cell.cells.first().from;
+        // writeChangeOn walked the table: the cursor goes back to the row.
+        moveToKey(rs, made.student);
+        return done ? Outcome::done(msg::kScoreStored) : done;
     });
     // A zero put in for an empty box is said first, then what became of it.
     out.ok = written.ok;

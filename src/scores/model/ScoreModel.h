@@ -10,8 +10,10 @@
 // and readStudents(), writes the class through editClass()/writeTogether() and
 // the grids through ScoreModelAccess.
 
+#include "ClassChange.h"
 #include "StudentNames.h"
 #include "WideAmount.h"
+#include "classes/model/ChangeLog.h"
 #include "classes/model/ClassFiles.h"
 #include "classes/model/ClassState.h"
 #include "classes/model/ClassTable.h"
@@ -293,7 +295,33 @@ public:
     // key `student` to `value` (an amount as text or a Currency; null for no
     // score) and refills the score table; `previous` gets the value it had.
     // One write: a refused value, an unknown student or slot write nothing.
-    Outcome setScore(qint64 student, int slot, const QVariant& value, QVariant* previous = nullptr);
+    Outcome setScore(qint64 student, int slot, const QVariant& value, QVariant* previous = nullptr,
+                     classes::changelog::Way way = classes::changelog::Way::Typed);
+
+    // --- changes and the change log (ScoreChanges.cpp) ------------------
+    // Writes the cells of `change` (each its `to`; the rows must be
+    // students) in one transaction with one change-log row per changed cell,
+    // and fills each cell's `from` with the value it had. A cell that
+    // already holds its value is dropped from `change`. The score table (or
+    // the roster) shows the result. Nothing is written after a refusal.
+    Outcome writeCells(ClassChange& change, classes::changelog::Way way);
+    // Undoes `change` (every cell back to `from`, the rows it added removed,
+    // the rows it removed put back at their place) or redoes it, in one
+    // transaction logged as restored, then shows the class again.
+    Outcome applyChange(const ClassChange& change, bool undo);
+    // The stored key of the student shown in row `row` while the grid shows
+    // the class as stored (score table or roster); -1 otherwise.
+    qint64 studentKeyAt(int row) const;
+    // The field a cell of the grid shows while it shows the class as
+    // stored: "姓名", "编号" or a subject's "js<k>"; empty for any other.
+    QString fieldAt(int row, int col) const;
+    // The change log of cell (row, col), oldest first, with a title naming
+    // the student and the field. Refused (NotFound) for a cell that is no
+    // student's field; Failed when the log cannot be read.
+    Outcome cellHistory(int row, int col, QString& title, QList<classes::changelog::Entry>& out);
+    // Whether the grid shows the roster or the score table as stored.
+    bool rosterShown() const { return shownView_ == ShownView::Roster; }
+    bool scoresShown() const { return shownView_ == ShownView::Scores; }
 
 Q_SIGNALS:
     void scoreGridChanged();
@@ -344,8 +372,14 @@ private:
     bool moveToStudent(store::Recordset& rs, qsizetype index);
     // The cursor on the student row of stored key `key`.
     bool moveToKey(store::Recordset& rs, qint64 key);
-    // The one write of a score, the cursor on the student's row.
-    Outcome writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous);
+    // Writes `change` through the cursor in one transaction with its log
+    // rows: forward (each cell's `to`, filling `from` when `fillFrom`) or
+    // back (`undo`).
+    Outcome writeChangeOn(store::Recordset& rs, ClassChange& change, bool undo, classes::changelog::Way way,
+                          bool fillFrom, bool studentsOnly);
+    // The grid after a change: one row for one student's scores, else the
+    // view shown again.
+    void showChange(const ClassChange& change, bool inStep);
     // Whether the visible grid is the score table filled from the class as
     // it is stored now, with the subjects and weights it has now: then a
     // stored score changes one row of it and nothing else.

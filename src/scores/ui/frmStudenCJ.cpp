@@ -1,5 +1,6 @@
 #include "frmStudenCJ.h"
 
+#include "CellHistory.h"
 #include "PictureButton.h"
 #include "classes/ui/frmOpenDatabase.h"
 #include "frmImport.h"
@@ -30,6 +31,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -77,6 +79,8 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
     connect(view_, &shell::GridView::cellClicked, this, &frmStudenCJ::onGridClicked);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, &frmStudenCJ::gridMenu);
 
     spare_ = new shell::GridView(central_);
     spare_->setObjectName(QStringLiteral("msfgCjBAK"));
@@ -276,6 +280,18 @@ void frmStudenCJ::onGridClicked(int row, int col) {
     const ClickResult click = model_.gridClick(row, col);
     for (TaskFrame* f : frames_)
         f->gridClicked(row, col, click);
+}
+
+void frmStudenCJ::gridMenu(const QPoint& pos) {
+    const auto [row, col] = view_->cellAt(pos);
+    if (row < 0) return;
+    QMenu menu(this);
+    QAction* history = menu.addAction(QStringLiteral("改动记录(&H)..."));
+    history->setObjectName(QStringLiteral("mGridHistory"));
+    history->setEnabled(!model_.fieldAt(row, col).isEmpty());
+    connect(history, &QAction::triggered, this,
+            [this, row, col] { showCellHistory(this, model_, row, col); });
+    menu.exec(view_->viewport()->mapToGlobal(pos));
 }
 
 void frmStudenCJ::syncStatus() {

@@ -83,6 +83,8 @@ private:
     void exportGrid();
     void layoutGrid();
     void onGridClicked(int row, int col);
+    // The grid's context menu at `pos` (viewport coordinates).
+    void gridMenu(const QPoint& pos);
     void syncStatus();
     void syncPageButtons();
 
