@@ -1,8 +1,10 @@
 #include "frmStudenPY.h"
 
+#include "CommentCheckDialog.h"
 #include "PhraseEditorPanel.h"
 #include "comments/model/CommentChecks.h"
 #include "comments/model/CommentExport.h"
+#include "comments/model/PhraseSearch.h"
 #include "shell/Windows.h"
 #include "shell/docs/ExportFolder.h"
 #include "shell/ui/DocServices.h"
@@ -33,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,6 +173,8 @@ frmStudenPY::frmStudenPY(classes::ClassState& classes, QWidget* parent)
         nameTyped_ = true;
         boxName_ = text;
     });
+    // {姓名} counts as the name in the box.
+    connect(cobNewStd_, &QComboBox::editTextChanged, this, &frmStudenPY::updateLength);
     connect(cmdNamePage_[0], &QPushButton::clicked, this, [this] { stepStudent(-1); });
     connect(cmdNamePage_[1], &QPushButton::clicked, this, [this] { stepStudent(+1); });
     shell::NumberKeyFilter::install(txtStdBH_);
@@ -211,6 +217,12 @@ void frmStudenPY::buildMenus() {
              {QStringLiteral("mFileNew"), QStringLiteral("编写新评语(&W)"), [this] { showWritingView(); }},
              {QStringLiteral("mFileEdit"), QStringLiteral("修改评语库(&E)"), [this] { showEditorView(); }},
          }},
+        {QStringLiteral("mnuCheck"),
+         QStringLiteral("检查(&C)"),
+         {
+             {QStringLiteral("mCheckClass"), QStringLiteral("全班评语检查(&K)"), [this] { openCheck(); },
+              QStringLiteral("Ctrl+K")},
+         }},
         shell::toolsMenu(),
         shell::helpMenu([this] { shell::Windows::instance().open(QStringLiteral("frmHelpAbout"), this); }),
     };
@@ -239,6 +251,11 @@ void frmStudenPY::buildWritingView(QWidget* page) {
     auto* names = new QGroupBox(QStringLiteral("评语库"), page);
     names->setObjectName(QStringLiteral("fraNameSelect"));
     auto* namesLayout = new QVBoxLayout(names);
+    findPy_ = new QLineEdit(names);
+    findPy_->setObjectName(QStringLiteral("txtFindPy"));
+    findPy_->setPlaceholderText(QStringLiteral("查找标题或评语"));
+    findPy_->setClearButtonEnabled(true);
+    namesLayout->addWidget(findPy_);
     tvwPyData_ = new shell::TreeView(names);
     tvwPyData_->setObjectName(QStringLiteral("tvwPyData"));
     ListStudens_ = new QListWidget(names);
@@ -296,6 +313,22 @@ void frmStudenPY::buildWritingView(QWidget* page) {
     // Under the box: the button that goes through the class student by
     // student.
     auto* under = new QHBoxLayout;
+    count_ = new QLabel(lengthText(0, 0), now);
+    count_->setObjectName(QStringLiteral("labCount"));
+    count_->setMinimumWidth(200);
+    under->addWidget(count_);
+    under->addWidget(new QLabel(QStringLiteral("字数上限："), now));
+    limit_ = new QSpinBox(now);
+    limit_->setObjectName(QStringLiteral("txtLimit"));
+    limit_->setRange(0, kMaxLengthLimit);
+    limit_->setSingleStep(10);
+    limit_->setSpecialValueText(QStringLiteral("不限"));
+    limit_->setToolTip(QStringLiteral("本班成绩报告单上一条评语最多能写的字数，0为不限"));
+    // Kept when the teacher is done typing, not at each digit.
+    limit_->setKeyboardTracking(false);
+    limit_->setMinimumWidth(90);
+    limit_->setEnabled(false);
+    under->addWidget(limit_);
     under->addStretch();
     saveNext_ = new QPushButton(QStringLiteral("保存并下一个"), now);
     saveNext_->setObjectName(QStringLiteral("cmdSaveNext"));
@@ -318,6 +351,9 @@ void frmStudenPY::buildWritingView(QWidget* page) {
         showPhraseList(false);
         closePreview();
     });
+    connect(Text2_, &QPlainTextEdit::textChanged, this, &frmStudenPY::updateLength);
+    connect(limit_, &QSpinBox::valueChanged, this, &frmStudenPY::limitEdited);
+    connect(findPy_, &QLineEdit::textChanged, this, &frmStudenPY::applySearch);
     connect(cmdYesNo_[0], &QPushButton::clicked, this, [this] { saveComment(cobNewStd_->currentText()); });
     connect(saveNext_, &QPushButton::clicked, this, &frmStudenPY::saveAndNext);
     // Ctrl+Enter from anywhere in the window, the comment box included
@@ -376,6 +412,12 @@ void frmStudenPY::workingClassChanged(const QString& name) {
     const bool hadClass = !writer_.pinnedClass().isEmpty();
     writer_.pinClass(name);
     labNewClass_->setText(name);
+    lengthLimit_ = lengthLimit(name);
+    {
+        const QSignalBlocker quiet(limit_);
+        limit_->setValue(lengthLimit_);
+    }
+    limit_->setEnabled(true);
     // Positions in the old name list mean nothing in the new one.
     studenNumber_ = 0;
     studentKey_ = -1;
@@ -393,7 +435,7 @@ void frmStudenPY::workingClassChanged(const QString& name) {
 
 void frmStudenPY::updateOutputEntries() {
     const bool open = writer_.workingOpen();
-    for (const char* e : {"mFileExcel", "mFileOut", "mFilePrint", "mFilePrintAll"})
+    for (const char* e : {"mFileExcel", "mFileOut", "mFilePrint", "mFilePrintAll", "mCheckClass"})
         menus_.action(QString::fromLatin1(e))->setEnabled(open);
 }
 
@@ -419,6 +461,8 @@ void frmStudenPY::LoadStudentNames() {
             if (students_[i].key == studentKey_) studenNumber_ = i + 1;
     }
     showProgress();
+    markUsedPhrases();
+    if (check_ && check_->isVisible()) runCheck();
 }
 
 void frmStudenPY::showProgress() {
@@ -669,6 +713,7 @@ void frmStudenPY::phraseNodeDoubleClicked(const QString& key, const QString& tex
     if (const shell::Outcome loaded = library_.load(); !loaded) return showOutcome(loaded);
     ListStudens_->clear();
     ListStudens_->addItems(library_.ListPhrases(text));
+    markUsedInList();
     if (optMakeSelect_[0]->isChecked())
         AppendRandomPhrase();
     else
@@ -729,6 +774,7 @@ void frmStudenPY::exportComments() {
     // With no class open the last export's text is saved again (empty at
     // first), so the entry never refuses.
     if (writer_.workingOpen()) {
+        if (!mayExport(QStringLiteral("导出"))) return;
         QList<CommentEntry> entries;
         if (const shell::Outcome read = commentListing(writer_.workingClass(), entries); !read)
             return showOutcome(read);
@@ -744,6 +790,7 @@ void frmStudenPY::exportSpreadsheet() {
         shell::MessageBox::show(this, kMsgNoWorkbook);
         return;
     }
+    if (!mayExport(QStringLiteral("生成电子表格"))) return;
     const QString cls = writer_.workingClass();
     QList<CommentEntry> entries;
     if (const shell::Outcome read = commentListing(cls, entries); !read) return showOutcome(read);
@@ -774,13 +821,129 @@ void frmStudenPY::printClassComments() {
     if (!writer_.workingOpen()) return shell::MessageBox::show(this, kMsgNoWorkbook);
     // The stored comments are printed: the one being written is saved
     // first if the teacher wants it on paper too.
-    if (!mayLeaveComment(cobNewStd_->currentText())) return;
+    if (!mayLeaveComment(cobNewStd_->currentText()) || !mayExport(QStringLiteral("打印"))) return;
     QList<CommentEntry> entries;
     if (const shell::Outcome read = commentListing(writer_.workingClass(), entries); !read)
         return showOutcome(read);
     const QString pages = printedClass(writer_.workingClass(), entries, QDate::currentDate());
     if (pages.isEmpty()) return shell::MessageBox::show(this, kMsgNothingToPrint);
     shell::PrintViaWord(pages, this);
+}
+
+// ------------------------------------------------------------ checks
+
+void frmStudenPY::updateLength() {
+    const int length = cardLength(Text2_->toPlainText(), cobNewStd_->currentText());
+    const bool over = lengthLimit_ > 0 && length > lengthLimit_;
+    count_->setText(lengthText(length, lengthLimit_));
+    // Red on the counter and the comment while it does not fit the card.
+    QPalette red;
+    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::Text, Qt::red);
+    count_->setPalette(over ? red : QPalette());
+    Text2_->setPalette(over ? red : QPalette());
+}
+
+void frmStudenPY::limitEdited(int limit) {
+    if (!writer_.workingOpen()) return;
+    if (const shell::Outcome set = setLengthLimit(writer_.workingClass(), limit); !set) {
+        // The box goes back to the limit that is kept.
+        const QSignalBlocker quiet(limit_);
+        limit_->setValue(lengthLimit_);
+        return showOutcome(set);
+    }
+    lengthLimit_ = limit;
+    updateLength();
+    if (check_ && check_->isVisible()) runCheck();
+}
+
+void frmStudenPY::markUsedPhrases() {
+    const QHash<QString, int> used = writer_.workingOpen()
+                                         ? usedTitleNodes(tvwPyData_->tree(), library_.phrases(), students_)
+                                         : QHash<QString, int>{};
+    for (const shell::TreeNode& n : tvwPyData_->tree().nodes()) {
+        if (!n.key.startsWith(QStringLiteral("kt"))) continue;
+        QTreeWidgetItem* item = tvwPyData_->item(n.key);
+        if (!item) continue;
+        const int students = used.value(n.key);
+        item->setForeground(0, students > 0 ? QBrush(QColor(0, 120, 60)) : QBrush());
+        item->setToolTip(0, students > 0
+                                ? QStringLiteral("本班已有%1位学生的评语用了这个标题的评语").arg(students)
+                                : QString());
+    }
+}
+
+void frmStudenPY::markUsedInList() {
+    QList<Phrase> shownPhrases;
+    for (int i = 0; i < ListStudens_->count(); ++i)
+        shownPhrases.append(Phrase{0, {}, ListStudens_->item(i)->text(), {}});
+    const QList<int> uses = writer_.workingOpen() ? phraseUses(students_, shownPhrases) : QList<int>{};
+    const QStringList words = queryWords(findPy_->text());
+    for (int i = 0; i < ListStudens_->count(); ++i) {
+        QListWidgetItem* item = ListStudens_->item(i);
+        const int n = uses.value(i);
+        item->setForeground(n > 0 ? QBrush(QColor(0, 120, 60)) : QBrush());
+        item->setToolTip(n > 0 ? QStringLiteral("本班已有%1位学生用过这条评语").arg(n) : QString());
+        item->setBackground(matchesWords(item->text(), words) ? QBrush(QColor(255, 236, 140)) : QBrush());
+    }
+}
+
+void frmStudenPY::applySearch() {
+    const PhraseSearchResult found =
+        searchPhraseTree(tvwPyData_->tree(), library_.phrases(), findPy_->text());
+    const bool searching = !queryWords(findPy_->text()).isEmpty();
+    QFont bold = tvwPyData_->font();
+    bold.setBold(true);
+    for (const shell::TreeNode& n : tvwPyData_->tree().nodes()) {
+        QTreeWidgetItem* item = tvwPyData_->item(n.key);
+        if (!item) continue;
+        const bool hit = found.matched.contains(n.key);
+        item->setHidden(!found.shown.contains(n.key));
+        item->setBackground(0, hit ? QBrush(QColor(255, 236, 140)) : QBrush());
+        item->setFont(0, hit ? bold : tvwPyData_->font());
+        // The way down to what was found is open.
+        if (searching && found.shown.contains(n.key) && item->childCount() > 0) item->setExpanded(true);
+    }
+    if (ListStudens_->isVisible()) markUsedInList();
+    if (searching)
+        statusBar()->showMessage(QStringLiteral("找到%1个标题").arg(found.titles));
+    else
+        statusBar()->clearMessage();
+}
+
+void frmStudenPY::openCheck() {
+    if (!writer_.workingOpen()) return shell::MessageBox::show(this, kMsgNoWorkbook);
+    if (!check_) {
+        check_ = new CommentCheckDialog(this);
+        connect(check_, &CommentCheckDialog::recheckRequested, this, &frmStudenPY::runCheck);
+        connect(check_, &CommentCheckDialog::repeatLimitChanged, this, [this](int limit) {
+            if (const shell::Outcome set = setRepeatLimit(limit); !set) {
+                check_->setRepeatLimit(repeatLimit());
+                return showOutcome(set);
+            }
+            runCheck();
+        });
+    }
+    check_->setRepeatLimit(repeatLimit());
+    runCheck();
+    check_->show();
+    check_->raise();
+}
+
+void frmStudenPY::runCheck() {
+    if (!check_ || !writer_.workingOpen()) return;
+    QList<Student> list;
+    if (const shell::Outcome read = writer_.students(list); !read) return showOutcome(read);
+    const ClassCheck found = checkClass(list, lengthLimit_, repeatLimit(), library_.phrases());
+    check_->setReport(writer_.workingClass(), checkLines(found));
+}
+
+bool frmStudenPY::mayExport(const QString& verb) {
+    QList<Student> list;
+    // A class that cannot be read is said so by the output that follows.
+    if (const shell::Outcome read = writer_.students(list); !read) return true;
+    const ClassCheck found = checkClass(list, lengthLimit_, repeatLimit(), library_.phrases());
+    return found.isEmpty() || shell::MessageBox::ask(this, checkQuestion(found, verb));
 }
 
 void frmStudenPY::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QToolButton;
 
 namespace shell {
@@ -27,6 +28,7 @@ class TreeView;
 
 namespace comments {
 
+class CommentCheckDialog;
 class PhraseEditorPanel;
 
 // "学生评语快手": one end-of-term comment per student of a class, typed by
@@ -99,6 +101,21 @@ private:
     void saveAndNext();
     // The name list's marks and the status bar's count of comments written.
     void showProgress();
+    // The character counter under the comment box, and the comment in red
+    // when it is longer than the class's limit.
+    void updateLength();
+    void limitEdited(int limit);
+    // The phrase tree's titles whose phrases the class's comments use.
+    void markUsedPhrases();
+    void markUsedInList();
+    // The search box above the phrase tree.
+    void applySearch();
+    // The check menu's view of the whole class, and the question before
+    // the class's comments leave the program; false when the teacher
+    // chose not to go on.
+    void openCheck();
+    void runCheck();
+    bool mayExport(const QString& verb);
     void cancelEdit();
     void renameStudent();
     void numberKey(QKeyEvent* key);
@@ -162,6 +179,12 @@ private:
     PhraseEditorPanel* fraAddPy_ = nullptr;
     QPushButton* saveNext_ = nullptr;
     QLabel* progress_ = nullptr;
+    QLabel* count_ = nullptr;
+    QSpinBox* limit_ = nullptr;
+    QLineEdit* findPy_ = nullptr;
+    QPointer<CommentCheckDialog> check_;
+    // The working class's limit as stored (0: none).
+    int lengthLimit_ = 0;
 };
 
 } // namespace comments

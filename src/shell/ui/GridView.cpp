@@ -29,6 +29,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const int r = index.row(), c = index.column();
     const bool fixed = r < grid_.fixedRows() || c < grid_.fixedCols();
     switch (role) {
+    case Qt::EditRole:
+        return grid_.text(r, c);
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         const QString t = grid_.text(r, c);
@@ -61,6 +63,20 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && isEditable(index.row(), index.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !isEditable(index.row(), index.column())) return false;
+    const QString text = value.toString();
+    if (text == grid_.text(index.row(), index.column())) return false;
+    Q_EMIT edited(index.row(), index.column(), text);
+    return false;
+}
+
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     setModel(model_);
     horizontalHeader()->hide();
@@ -74,6 +90,12 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
             [this](const QModelIndex& i) { Q_EMIT cellClicked(i.row(), i.column()); });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Q_EMIT cellDoubleClicked(i.row(), i.column()); });
+    // Queued: the owner stores the text and may show a new grid, which must
+    // not happen while the view is still closing the cell's editor.
+    connect(
+        model_, &GridModel::edited, this,
+        [this](int row, int col, const QString& text) { Q_EMIT cellEdited(row, col, text); },
+        Qt::QueuedConnection);
 }
 
 void GridView::setGrid(const Grid& g) {
@@ -126,6 +148,13 @@ void GridView::applySizes() {
         const int h = qMax(1, twipsToPx(g.rowHeight(r)));
         if (h != common || rowHeight(r) != h) setRowHeight(r, h);
     }
+}
+
+void GridView::setEditable(std::function<bool(int row, int col)> editable) {
+    const bool any = bool(editable);
+    model_->setEditable(std::move(editable));
+    setEditTriggers(any ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
 }
 
 QPair<int, int> GridView::cellAt(const QPoint& p) const {

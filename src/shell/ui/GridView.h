@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
+
 namespace shell {
 
 // Adapts a Grid to Qt's item views. The grid is held by value; setGrid()
@@ -25,9 +27,20 @@ public:
         return parent.isValid() ? 0 : grid_.cols();
     }
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed value is offered through edited() and never written into the
+    // grid held: the owner stores it and shows the grid again, so what is
+    // shown is always what was stored.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    void setEditable(std::function<bool(int row, int col)> editable) { editable_ = std::move(editable); }
+    bool isEditable(int row, int col) const { return editable_ && editable_(row, col); }
+
+Q_SIGNALS:
+    void edited(int row, int col, const QString& text);
 
 private:
     Grid grid_;
+    std::function<bool(int, int)> editable_;
 };
 
 // A flex-grid look: fixed row and column drawn grey, sizes in twips, no
@@ -47,10 +60,16 @@ public:
     GridModel* gridModel() const { return model_; }
     // The cell under a point of the viewport, or (-1, -1).
     QPair<int, int> cellAt(const QPoint& viewportPos) const;
+    // Lets the teacher type into the cells `editable` accepts: typing or F2
+    // opens the cell's editor (a double click keeps its own meaning), Enter
+    // or leaving the cell offers the text through cellEdited() once the
+    // editor has closed, Esc drops it.
+    void setEditable(std::function<bool(int row, int col)> editable);
 
 Q_SIGNALS:
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);
+    void cellEdited(int row, int col, const QString& text);
 
 private:
     void applySizes();

@@ -173,6 +173,10 @@ frmInternet::frmInternet(QWidget* parent) : QWidget(parent), model_(shell::AppPa
     connect(txtSearch_, &QLineEdit::textChanged, this, &frmInternet::search);
     connect(tvwExplorer_, &shell::TreeView::nodeClicked, this, [this](const QString& key) { listNode(key); });
     connect(MSFlexGrid1_, &shell::GridView::cellDoubleClicked, this, &frmInternet::openCell);
+    MSFlexGrid1_->setEditable([this](int row, int col) {
+        return (col == 1 || col == 2 || col == 4) && model_.rowRecord(row).has_value();
+    });
+    connect(MSFlexGrid1_, &shell::GridView::cellEdited, this, &frmInternet::editCell);
 
     resize(1220, 620);
     MSFlexGrid1_->setGrid(model_.grid());
@@ -411,6 +415,18 @@ void frmInternet::editRow(int row) {
         }
     });
     d->open();
+}
+
+void frmInternet::editCell(int row, int col, const QString& text) {
+    std::optional<Bookmark> b = model_.rowRecord(row);
+    if (!b || (col != 1 && col != 2 && col != 4)) return;
+    (col == 1 ? b->name : col == 2 ? b->category : b->address) = text;
+    const shell::Outcome edited =
+        updateBookmark(shell::AppPaths::file(store::kCommonDb), b->key, b->name, b->category, b->address);
+    // A refused text leaves the cell as stored; anything else shows the table
+    // as it now is.
+    if (edited.reason != Reason::Invalid) refreshAll();
+    if (!edited) say(edited.messages);
 }
 
 void frmInternet::askCategoryName(const QString& from) {

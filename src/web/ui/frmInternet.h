@@ -59,6 +59,10 @@ public:
     void showDuplicates();
     // "修改记录…": the page of a grid row in an edit dialog (frmEditBookmark).
     void editRow(int row);
+    // A page's name (column 1), category (2) or address (4) typed into its
+    // grid cell: stored as the edit dialog stores it, or refused with the
+    // same message and the cell left as stored.
+    void editCell(int row, int col, const QString& text);
     // A category node renamed (asked in a box) or, to a name in use, merged
     // after a question.
     void renameCategoryTo(const QString& from, const QString& to);

@@ -278,6 +278,52 @@ TEST(BookmarkTools, CategoriesRenamedOrMergedAndAPageEdited) {
     EXPECT_EQ(shell::MessageBox::takeShown(), QStringList{QStringLiteral("请先在列表中选择要修改的网页！")});
 }
 
+TEST(BookmarkTools, APageTypedIntoItsGridCells) {
+    DataFolder data;
+    add(data, "a", QStringLiteral("语文"), "http://a.example.cn/");
+    add(data, "b", QStringLiteral("数学"), "http://b.example.cn/");
+    Window win;
+    win.w->listNode("daToDay");
+    auto* grid = child<shell::GridView>(win.w, "MSFlexGrid1");
+    // Types into the cell at (row, col) as a teacher does: F2 opens its
+    // editor, the text comes in as an input method gives it, Enter stores,
+    // Esc drops.
+    auto type = [&](int row, int col, const QString& text, Qt::Key end) {
+        grid->setCurrentIndex(grid->gridModel()->index(row, col));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        if (!editor) return false;
+        editor->setText(text);
+        QTest::keyClick(editor, end);
+        settle();
+        return true;
+    };
+    ASSERT_TRUE(type(2, 1, QStringLiteral("几何画板"), Qt::Key_Return));
+    ASSERT_TRUE(type(2, 2, QStringLiteral("信息技术"), Qt::Key_Return));
+    ASSERT_TRUE(type(1, 4, "http://a.example.cn/new", Qt::Key_Return));
+    EXPECT_TRUE(shell::MessageBox::takeShown().isEmpty());
+    QList<Bookmark> after = stored(data);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[1].name, QStringLiteral("几何画板"));
+    EXPECT_EQ(after[1].category, QStringLiteral("信息技术"));
+    EXPECT_EQ(after[0].address, "http://a.example.cn/new");
+    EXPECT_EQ(win.grid().text(2, 1), QStringLiteral("几何画板"));
+    EXPECT_TRUE(win.categories().contains(QStringLiteral("信息技术")));
+
+    // Refused as the edit dialog refuses; nothing written, the cell as stored.
+    ASSERT_TRUE(type(1, 1, " ", Qt::Key_Return));
+    EXPECT_EQ(shell::MessageBox::takeShown(), QStringList{QStringLiteral("没有网页名称，请修改！")});
+    ASSERT_TRUE(type(1, 1, QStringLiteral("不要"), Qt::Key_Escape));
+    EXPECT_TRUE(shell::MessageBox::takeShown().isEmpty());
+    after = stored(data);
+    EXPECT_EQ(after[0].name, "a");
+    EXPECT_EQ(win.grid().text(1, 1), "a");
+    // The date, the headings and rows without a page take no typing.
+    EXPECT_FALSE(type(1, 3, "2020-1-1", Qt::Key_Return));
+    EXPECT_FALSE(type(0, 1, "x", Qt::Key_Return));
+    EXPECT_FALSE(type(5, 1, "x", Qt::Key_Return));
+}
+
 namespace {
 // Answers 200, 404 or 403 by path, on 127.0.0.1.
 class TinySite : public QObject {
