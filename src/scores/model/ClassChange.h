@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace scores {
@@ -34,6 +35,14 @@ struct ClassChange {
             if (!c.field.startsWith(u"js")) return false;
         return true;
     }
+};
+
+// The class table as it is at one moment (every row, settings rows too),
+// to tell afterwards what an operation changed.
+struct TableImage {
+    QStringList fields;
+    QList<qint64> keys;
+    QList<QList<QVariant>> rows;
 };
 
 } // namespace scores

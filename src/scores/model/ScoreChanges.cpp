@@ -30,6 +30,15 @@ bool holds(const store::Recordset& rs, int f, const QVariant& now, const QVarian
     return now.toString() == want.toString();
 }
 
+// Two values as a cursor reads them: null only equals null.
+bool sameStored(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    const int currency = qMetaTypeId<store::Currency>();
+    if (a.typeId() == currency && b.typeId() == currency)
+        return a.value<store::Currency>() == b.value<store::Currency>();
+    return a == b;
+}
+
 } // namespace
 
 Outcome ScoreModel::writeChangeOn(store::Recordset& rs, ClassChange& change, bool undo, Way way,
@@ -164,6 +173,50 @@ qint64 ScoreModel::studentKeyAt(int row) const {
     const std::vector<qint64>& keys = shownStudents_.keys;
     if (row < 1 || row > int(keys.size())) return -1;
     return keys[size_t(row - 1)];
+}
+
+TableImage ScoreModel::tableImage() {
+    TableImage out;
+    store::Recordset* rs = readClass();
+    if (!rs) return out;
+    for (const store::FieldDef& f : rs->fieldDefs())
+        out.fields << f.name;
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+        QList<QVariant> row;
+        row.reserve(rs->fieldCount());
+        for (int f = 0; f < rs->fieldCount(); ++f)
+            row.append(rs->Fields(f));
+        out.keys.append(rs->storedKey());
+        out.rows.append(std::move(row));
+    }
+    rs->MoveFirst();
+    return out;
+}
+
+ClassChange ScoreModel::changeSince(const TableImage& before) {
+    ClassChange out;
+    const TableImage now = tableImage();
+    if (now.fields != before.fields) return out;
+    QHash<qint64, qsizetype> was;
+    for (qsizetype i = 0; i < before.keys.size(); ++i)
+        was.insert(before.keys[i], i);
+    QSet<qint64> still;
+    for (qsizetype i = 0; i < now.keys.size(); ++i) {
+        const qint64 key = now.keys[i];
+        const auto it = was.constFind(key);
+        if (it == was.constEnd()) {
+            out.added.append({key, now.rows[i]});
+            continue;
+        }
+        still.insert(key);
+        const QList<QVariant>& old = before.rows[*it];
+        for (qsizetype f = 0; f < now.fields.size(); ++f)
+            if (!sameStored(old[f], now.rows[i][f]))
+                out.cells.append({key, now.fields[f], old[f], now.rows[i][f]});
+    }
+    for (qsizetype i = 0; i < before.keys.size(); ++i)
+        if (!still.contains(before.keys[i])) out.removed.append({before.keys[i], before.rows[i]});
+    return out;
 }
 
 QString ScoreModel::fieldAt(int row, int col) const {

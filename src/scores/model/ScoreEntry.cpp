@@ -89,6 +89,21 @@ void ScoreModel::chooseEntrySubject(int index) {
     if (index >= 0) viewState_.entrySubject = index;
 }
 
+Outcome scoreRule(const QString& typed, QString& score) {
+    Outcome out = Outcome::done();
+    score = typed.trimmed();
+    if (score.isEmpty()) {
+        out.messages << msg::kEmptyScore;
+        score = QStringLiteral("0");
+    }
+    if (!store::Currency::parse(score)) {
+        out.messages << msg::kNumberOnly;
+        out.ok = false;
+        out.reason = Reason::Invalid;
+    }
+    return out;
+}
+
 Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous,
                              classes::changelog::Way way) {
     if (slot < 0 || slot >= kSlots) return Outcome::fail(Reason::Invalid, msg::kUnknownSubject);
@@ -119,17 +134,9 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
         viewState_.entrySubject = k;
     }
 
-    Outcome out;
-    QString score = scoreBox.trimmed();
-    if (score.isEmpty()) {
-        out.messages << msg::kEmptyScore;
-        score = QStringLiteral("0");
-    }
-    if (!store::Currency::parse(score)) {
-        out.messages << msg::kNumberOnly;
-        out.reason = Reason::Invalid;
-        return out;
-    }
+    QString score;
+    Outcome out = scoreRule(scoreBox, score);
+    if (!out.ok) return out;
     const QString key = studentText.trimmed();
     const bool inStep = scoreTableInStep();
     ScoreChange made;

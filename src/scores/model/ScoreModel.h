@@ -138,6 +138,15 @@ struct ClickResult {
     QString subjectText;        // cobKM's text (empty outside subject columns)
 };
 
+// The rule for a typed score, wherever it is typed (the entry strip, a
+// grid cell, a pasted block): an empty text is stored as 0 (with a notice
+// in the messages), anything else must be an amount the class table can
+// hold. `score` gets the text to store.
+Outcome scoreRule(const QString& typed, QString& score);
+// Why `number` (trimmed) cannot be a student's 学号 (too long, a settings
+// row's, ...); empty when it can.
+QString studentNumberRefusal(const QString& number);
+
 struct ScoreModelAccess;
 
 class ScoreModel : public QObject {
@@ -309,9 +318,19 @@ public:
     // the rows it removed put back at their place) or redoes it, in one
     // transaction logged as restored, then shows the class again.
     Outcome applyChange(const ClassChange& change, bool undo);
+    // The class table as stored now, and what changed in it since `before`
+    // (cells of rows in both, rows added, rows removed): an operation of the
+    // frames made undoable as one step.
+    TableImage tableImage();
+    ClassChange changeSince(const TableImage& before);
     // The stored key of the student shown in row `row` while the grid shows
     // the class as stored (score table or roster); -1 otherwise.
     qint64 studentKeyAt(int row) const;
+    // Typed into cell (row, col) of the grid while it shows the class as
+    // stored: a score (scoreRule()), a name or a 学号 (the roster's checks),
+    // stored for that row's student with its log row. `change` (if given)
+    // gets what was changed, to undo it.
+    Outcome typeCell(int row, int col, const QString& text, ClassChange* change = nullptr);
     // The field a cell of the grid shows while it shows the class as
     // stored: "姓名", "编号" or a subject's "js<k>"; empty for any other.
     QString fieldAt(int row, int col) const;

@@ -2,6 +2,7 @@
 
 #include "CellHistory.h"
 #include "PictureButton.h"
+#include "ScoreCommands.h"
 #include "classes/ui/frmOpenDatabase.h"
 #include "frmImport.h"
 #include "frmPrintView.h"
@@ -35,6 +36,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QUndoStack>
 
 namespace scores {
 
@@ -46,7 +49,7 @@ constexpr int kEntryShiftTwips = 600;
 // "导入(&I)...": a class list or marks from a table file, mapped and checked
 // in the import window. The score window waits while that window is open,
 // as it does for the page setup.
-void importTableFile(QWidget* window, ScoreModel& model) {
+void importTableFile(frmStudenCJ* window, ScoreModel& model) {
     if (!model.classOpen()) return;
     const QString path = shell::FileDialog::getOpenFileName(
         window, QStringLiteral("导入学生名单和成绩"), {},
@@ -58,7 +61,10 @@ void importTableFile(QWidget* window, ScoreModel& model) {
     w->readFile(path);
     window->setEnabled(false);
     QObject::connect(w, &QObject::destroyed, window, [window] { window->setEnabled(true); });
-    QObject::connect(w, &frmImport::imported, window, [&model] { model.refreshIfChanged(); });
+    QObject::connect(w, &frmImport::imported, window, [window, w, &model] {
+        window->pushChange(QStringLiteral("导入"), w->importedChange());
+        model.refreshIfChanged();
+    });
 }
 
 } // namespace
@@ -79,6 +85,11 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
     connect(view_, &shell::GridView::cellClicked, this, &frmStudenCJ::onGridClicked);
+    // Scores, names and 学号 are typed into the grid while it shows the
+    // class as stored.
+    view_->setEditable([this](int row, int col) { return !model_.fieldAt(row, col).isEmpty(); });
+    view_->setSpreadsheetKeys(true);
+    connect(view_, &shell::GridView::cellEdited, this, &frmStudenCJ::cellTyped);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &frmStudenCJ::gridMenu);
 
@@ -100,6 +111,12 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
         f->setParent(central_);
         f->hide();
     }
+
+    undo_ = new QUndoStack(this);
+    undo_->setObjectName(QStringLiteral("undoStack"));
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    connect(noteTimer_, &QTimer::timeout, this, &frmStudenCJ::syncStatus);
 
     buildMenus();
     buildPictures();
@@ -163,6 +180,11 @@ void frmStudenCJ::buildMenus() {
          {
              {QStringLiteral("mEditStudens"), QStringLiteral("修改学生库(&x)"), frame(1)},
              {QStringLiteral("mEditSubject"), QStringLiteral("录入成绩(&I)"), frame(2)},
+             MenuEntry::separator(QStringLiteral("mEditBar0")),
+             {QStringLiteral("mEditUndo"), QStringLiteral("撤销(&U)"), [this] { undo_->undo(); },
+              QStringLiteral("Ctrl+Z")},
+             {QStringLiteral("mEditRedo"), QStringLiteral("重做(&R)"), [this] { undo_->redo(); },
+              QStringLiteral("Ctrl+Y")},
          }},
         {QStringLiteral("mnuData"),
          QStringLiteral("数据(&D)"),
@@ -195,6 +217,19 @@ void frmStudenCJ::buildMenus() {
         shell::helpMenu([this] { shell::Windows::instance().open(QStringLiteral("frmHelpAbout"), this); }),
     };
     menus_ = shell::buildMenuBar(menuBar(), menus, this);
+    QAction* undo = menus_.action(QStringLiteral("mEditUndo"));
+    QAction* redo = menus_.action(QStringLiteral("mEditRedo"));
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // The step's name in the entry, as "撤销 导入".
+    connect(undo_, &QUndoStack::undoTextChanged, undo, [undo](const QString& t) {
+        undo->setText(t.isEmpty() ? QStringLiteral("撤销(&U)") : QStringLiteral("撤销(&U) ") + t);
+    });
+    connect(undo_, &QUndoStack::redoTextChanged, redo, [redo](const QString& t) {
+        redo->setText(t.isEmpty() ? QStringLiteral("重做(&R)") : QStringLiteral("重做(&R) ") + t);
+    });
 }
 
 void frmStudenCJ::buildPictures() {
@@ -251,6 +286,7 @@ void frmStudenCJ::closeClass() {
         f->hide();
     setEntryLayout(false);
     model_.closeClass();
+    undo_->clear();
     updateMenus();
 }
 
@@ -292,6 +328,42 @@ void frmStudenCJ::gridMenu(const QPoint& pos) {
     connect(history, &QAction::triggered, this,
             [this, row, col] { showCellHistory(this, model_, row, col); });
     menu.exec(view_->viewport()->mapToGlobal(pos));
+}
+
+void frmStudenCJ::cellTyped(int row, int col, const QString& text) {
+    ClassChange change;
+    const QString field = model_.fieldAt(row, col);
+    const Outcome o = model_.typeCell(row, col, text, &change);
+    if (!o) {
+        // A refusal or a failure asks, as the frames do; the cell shows what is stored.
+        shell::MessageBox::showAll(this, o.messages);
+        return;
+    }
+    const QString what = field == u"姓名"   ? QStringLiteral("修改姓名")
+                         : field == u"编号" ? QStringLiteral("修改学号")
+                                            : QStringLiteral("录入成绩");
+    pushChange(what, std::move(change));
+    notify(o.messages);
+}
+
+Outcome frmStudenCJ::undoable(const QString& text, const std::function<Outcome()>& op) {
+    const TableImage before = model_.tableImage();
+    Outcome o = op();
+    if (o) pushChange(text, model_.changeSince(before));
+    return o;
+}
+
+void frmStudenCJ::pushChange(const QString& text, ClassChange change) {
+    if (change.isEmpty()) return;
+    undo_->push(new ChangeCommand(model_, text, std::move(change), [this](const Outcome& o) {
+        shell::MessageBox::showAll(this, o.messages);
+    }));
+}
+
+void frmStudenCJ::notify(const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    panels_[0]->setText(texts.join(QStringLiteral(" ")));
+    noteTimer_->start(3000);
 }
 
 void frmStudenCJ::syncStatus() {
@@ -384,6 +456,8 @@ void frmStudenCJ::classHandedBack(const QString& name, bool created) {
     for (TaskFrame* f : frames_)
         f->hide();
     setEntryLayout(false);
+    // The steps of the class shown so far belong to that class.
+    undo_->clear();
     const Outcome opened = model_.classOpened(name);
     for (const QString& m : opened.messages)
         shell::MessageBox::show(this, m);

@@ -11,6 +11,8 @@
 
 class QAction;
 class QLabel;
+class QTimer;
+class QUndoStack;
 class QMenu;
 class QPushButton;
 
@@ -68,6 +70,18 @@ public:
     // The grid's top in pixels (480 twips, 1080 while entering scores).
     int gridTop() const;
 
+    // The undo stack of this window's edits (编辑 › 撤销/重做); emptied when
+    // another class is opened or the class is closed.
+    QUndoStack* undoStack() const { return undo_; }
+    // Runs an operation of the frames and, when it changed the class, puts
+    // it on the undo stack as one step named `text`.
+    Outcome undoable(const QString& text, const std::function<Outcome()>& op);
+    // An edit already made, as one step.
+    void pushChange(const QString& text, ClassChange change);
+    // What an edit that went through says: a short note in the first status
+    // panel for a moment.
+    void notify(const QStringList& texts);
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -85,6 +99,8 @@ private:
     void onGridClicked(int row, int col);
     // The grid's context menu at `pos` (viewport coordinates).
     void gridMenu(const QPoint& pos);
+    // A cell of the grid was typed into.
+    void cellTyped(int row, int col, const QString& text);
     void syncStatus();
     void syncPageButtons();
 
@@ -102,6 +118,8 @@ private:
     QPointer<classes::frmOpenDatabase> classWindow_;
     // The page setup this window opened; it is enabled again when that closes.
     QPointer<QWidget> pageSetup_;
+    QUndoStack* undo_ = nullptr;
+    QTimer* noteTimer_ = nullptr;
 };
 
 } // namespace scores
