@@ -1,6 +1,7 @@
 #include "frmStudenCJ.h"
 
 #include "CellHistory.h"
+#include "PastePreview.h"
 #include "PictureButton.h"
 #include "ScoreCommands.h"
 #include "classes/ui/frmOpenDatabase.h"
@@ -30,10 +31,13 @@
 #include "shell/ui/MessageBox.h"
 #include "shell/ui/StandardMenus.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -89,6 +93,8 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
     // class as stored.
     view_->setEditable([this](int row, int col) { return !model_.fieldAt(row, col).isEmpty(); });
     view_->setSpreadsheetKeys(true);
+    // A block is chosen to copy out, or where a pasted block goes.
+    view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(view_, &shell::GridView::cellEdited, this, &frmStudenCJ::cellTyped);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &frmStudenCJ::gridMenu);
@@ -185,6 +191,11 @@ void frmStudenCJ::buildMenus() {
               QStringLiteral("Ctrl+Z")},
              {QStringLiteral("mEditRedo"), QStringLiteral("重做(&R)"), [this] { undo_->redo(); },
               QStringLiteral("Ctrl+Y")},
+             MenuEntry::separator(QStringLiteral("mEditBar1")),
+             {QStringLiteral("mEditCopy"), QStringLiteral("复制(&C)"), [this] { copyCells(); },
+              QStringLiteral("Ctrl+C")},
+             {QStringLiteral("mEditPaste"), QStringLiteral("粘贴(&P)..."), [this] { pasteCells(); },
+              QStringLiteral("Ctrl+V")},
          }},
         {QStringLiteral("mnuData"),
          QStringLiteral("数据(&D)"),
@@ -328,6 +339,42 @@ void frmStudenCJ::gridMenu(const QPoint& pos) {
     connect(history, &QAction::triggered, this,
             [this, row, col] { showCellHistory(this, model_, row, col); });
     menu.exec(view_->viewport()->mapToGlobal(pos));
+}
+
+QRect frmStudenCJ::chosenBlock() const {
+    QRect block;
+    for (const QModelIndex& i : view_->selectionModel()->selectedIndexes())
+        block = block.united(QRect(i.column(), i.row(), 1, 1));
+    if (block.isEmpty() && view_->currentIndex().isValid())
+        block = QRect(view_->currentIndex().column(), view_->currentIndex().row(), 1, 1);
+    return block;
+}
+
+void frmStudenCJ::copyCells() {
+    const QRect b = chosenBlock();
+    if (b.isEmpty()) return;
+    const CellBlock block = copyBlock(model_, b.top(), b.left(), b.bottom(), b.right());
+    auto* data = new QMimeData;
+    data->setText(blockText(block));
+    data->setHtml(blockHtml(block));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+PastePreview* frmStudenCJ::pasteCells() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QRect b = chosenBlock();
+    if (!data || b.isEmpty()) return nullptr;
+    const CellBlock block = parseClipboard(data->text(), data->hasHtml() ? data->html() : QString());
+    if (block.isEmpty()) return nullptr;
+    PastePlan plan;
+    const Outcome planned = planPaste(model_, b.top(), b.left(), block, plan);
+    if (!planned) {
+        shell::MessageBox::showAll(this, planned.messages);
+        return nullptr;
+    }
+    auto* preview = new PastePreview(this, std::move(plan));
+    preview->show();
+    return preview;
 }
 
 void frmStudenCJ::cellTyped(int row, int col, const QString& text) {

@@ -27,6 +27,7 @@ class frmOpenDatabase;
 namespace scores {
 
 class TaskFrame;
+class PastePreview;
 
 // The score window "成绩管理助手": one class at a time in one grid, with the
 // task frames its menus bring up. The state and every table shown belong to
@@ -78,6 +79,12 @@ public:
     Outcome undoable(const QString& text, const std::function<Outcome()>& op);
     // An edit already made, as one step.
     void pushChange(const QString& text, ClassChange change);
+    // 复制: the chosen block of the grid to the clipboard, as text and as
+    // an HTML table.
+    void copyCells();
+    // 粘贴: the clipboard's block at the chosen cell, shown first in a
+    // preview (returned) that writes it on 确定; null when nothing to show.
+    PastePreview* pasteCells();
     // What an edit that went through says: a short note in the first status
     // panel for a moment.
     void notify(const QStringList& texts);
@@ -99,6 +106,8 @@ private:
     void onGridClicked(int row, int col);
     // The grid's context menu at `pos` (viewport coordinates).
     void gridMenu(const QPoint& pos);
+    // The selected block of the grid (x columns, y rows), or the current cell.
+    QRect chosenBlock() const;
     // A cell of the grid was typed into.
     void cellTyped(int row, int col, const QString& text);
     void syncStatus();
