@@ -9,6 +9,8 @@
 #include <memory>
 
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -33,6 +35,10 @@ private:
     Appender() = default;
     Database db_;
     QList<FieldDef> fields_;
+    // Through the driver's own handle when the store reads that way (an
+    // append of a log row is then a few microseconds), else through Qt Sql.
+    ::sqlite3* raw_ = nullptr;
+    ::sqlite3_stmt* stmt_ = nullptr;
     std::unique_ptr<QSqlQuery> insert_;
     QString error_;
 };

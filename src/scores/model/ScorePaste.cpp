@@ -131,20 +131,32 @@ Outcome planPaste(ScoreModel& model, int row, int col, const CellBlock& block, P
     for (int r = 1; model.studentKeyAt(r) >= 0; ++r)
         numbers.insert(g.text(r, 2), r);
 
+    // What each column of the block goes into, found once.
+    int width = 0;
+    for (const QStringList& line : block)
+        width = qMax(width, int(line.size()));
+    QStringList fields, headings;
+    for (int j = 0; j < width; ++j) {
+        fields << model.fieldAt(row, col + j);
+        headings << g.text(0, col + j);
+    }
     QSet<QString> pastedNumbers;
     for (int i = 0; i < block.size(); ++i) {
+        const int r = row + i;
+        const qint64 key = model.studentKeyAt(r);
+        const QString student =
+            key < 0 ? QString() : QStringLiteral("%1（%2）").arg(g.text(r, 1), g.text(r, 2));
         for (int j = 0; j < block[i].size(); ++j) {
-            const int r = row + i, c = col + j;
+            const int c = col + j;
             const QString typed = block[i][j].trimmed();
             if (typed.isEmpty()) {
                 ++plan.unchanged;
                 continue;
             }
             auto refuse = [&](const QString& why) { plan.refusals.append({r, c, why}); };
-            const QString field = model.fieldAt(r, c);
-            if (field.isEmpty()) {
-                refuse(model.studentKeyAt(r) < 0 ? QStringLiteral("这一行没有学生")
-                                                 : QStringLiteral("这一列不能修改"));
+            const QString& field = fields[j];
+            if (key < 0 || field.isEmpty()) {
+                refuse(key < 0 ? QStringLiteral("这一行没有学生") : QStringLiteral("这一列不能修改"));
                 continue;
             }
             QString value = typed;
@@ -186,9 +198,8 @@ Outcome planPaste(ScoreModel& model, int row, int col, const CellBlock& block, P
                 ++plan.unchanged;
                 continue;
             }
-            plan.cells.append({r, c, QStringLiteral("%1（%2）").arg(g.text(r, 1), g.text(r, 2)), g.text(0, c),
-                               g.text(r, c), value});
-            plan.change.cells.append({model.studentKeyAt(r), field, {}, value});
+            plan.cells.append({r, c, student, headings[j], g.text(r, c), value});
+            plan.change.cells.append({key, field, {}, value});
         }
     }
     return Outcome::done();

@@ -174,3 +174,15 @@ TEST_F(ChangeLog, CommentsAreLoggedAndTheLogIsInEveryBackup) {
     EXPECT_EQ(copied.size(), 2);
     EXPECT_EQ(copied.last().to, "学习认真，乐于助人。");
 }
+
+TEST_F(ChangeLog, TheLogIsWrittenThroughQtSqlAsWell) {
+    // When the driver's handle is not used, rows go through Qt Sql alike.
+    store::Database::setDriverReadsForTesting(true);
+    const scores::Outcome o = model.storeScore("数学", false, "3", "66.25");
+    store::Database::setDriverReadsForTesting(false);
+    ASSERT_TRUE(o.ok) << o.messages.join(" ");
+    const QList<Entry> entries = log();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].field + entries[0].from + entries[0].to + entries[0].way, "js1066.25录入");
+    EXPECT_EQ(entries[0].student, model.studentKeyAt(3));
+}
