@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -94,22 +95,34 @@ void BM_SearchCore(benchmark::State& state) {
 // each folder's matches and subfolders), keeps no device/inode set against
 // bind-mount loops and hands over bytes, where the core decodes every match
 // into a QString. Its time includes its own start and its output through a
-// pipe; the CPU column is this process's only.
+// pipe. The CPU column is this process's only; "find_cpu_ms" adds find's
+// own CPU time (user and system, per run), the figure to set the core's
+// CPU column against.
 void BM_FindFloor(benchmark::State& state) {
     ensureTree();
     const QByteArray cmd =
         "find '" + QFile::encodeName(treeRoot()) + "' -iname '" + kPatterns[state.range(0)] + "'";
     long found = 0;
+    auto childrenCpuMs = [] {
+        rusage r{};
+        getrusage(RUSAGE_CHILDREN, &r);
+        return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3 +
+               (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) / 1e3;
+    };
+    double childMs = 0;
     for (auto _ : state) {
+        const double before = childrenCpuMs();
         FILE* p = popen(cmd.constData(), "r");
         found = 0;
         char line[4096];
         while (p && std::fgets(line, sizeof line, p))
             ++found;
         if (p) pclose(p);
+        childMs += childrenCpuMs() - before;
     }
     state.SetLabel(kPatterns[state.range(0)]);
     state.counters["matches"] = double(found);
+    state.counters["find_cpu_ms"] = benchmark::Counter(childMs, benchmark::Counter::kAvgIterations);
 }
 
 void postClick(QPushButton* b) {

@@ -1,6 +1,7 @@
 // The record store against SQLite used by hand on the same file: walking a
-// class table through the cursor, appending rows one committed Update each,
-// and changing one score in a class, at the usual size and at ten times it.
+// class table through the cursor and through the row visitor, appending
+// rows one committed Update each, and changing one score in a class, at
+// the usual size and at ten times it.
 // Each baseline (BM_Hand...) does by hand the per-row work of the store call
 // it is set against: texts decoded from UTF-8 into QStrings, numbers checked
 // and formatted, values kept for the caller; a BM_Floor_... leaves that work
@@ -9,6 +10,7 @@
 // flushes as it does in a teacher's data folder.
 #include "common/FreshPages.h"
 #include "common/Require.h"
+#include "store/DirectTable.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -172,6 +174,44 @@ void BM_HandWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_HandWalk)
+    ->Apply([](auto* b) { bench_support::sizesWarmAndFresh(b, 200000); }) -> Unit(benchmark::kMillisecond);
+
+// A whole-table reader through the store's row visitor: every row kept
+// as BM_HandWalk keeps it (key, three texts, thirteen scores), then the
+// same walk over what was kept. Set against BM_HandWalk.
+void BM_RowVisit(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const QString path = file(rows).path;
+    const store::Database keepOpen = store::Database::OpenDatabase(path);
+    const bool fresh = bench_support::wantsFreshPages(state);
+    for (auto _ : state) {
+        bench_support::startIteration(state, fresh);
+        auto table = store::DirectTable::open(path, kClass);
+        std::vector<HandRow> kept;
+        kept.reserve(rows);
+        QList<int> fields;
+        for (int f = 0; f < 16; ++f)
+            fields << f;
+        const bool read = table->forEachRow(fields, [&kept](const store::RowView& row) {
+            HandRow& r = kept.emplace_back();
+            r.rowid = row.storedKey();
+            for (int t = 0; t < 3; ++t)
+                r.texts[t] = row.text(t);
+            for (int k = 0; k < 13; ++k)
+                r.scores[k] = row.currency(3 + k).value_or(store::Currency()).raw();
+        });
+        qint64 sum = 0;
+        for (const HandRow& r : kept) {
+            sum += r.texts[1].size() + r.texts[2].size();
+            for (qint64 score : r.scores)
+                sum += score;
+        }
+        if (!read || int(kept.size()) != rows) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_RowVisit)
     ->Apply([](auto* b) { bench_support::sizesWarmAndFresh(b, 200000); }) -> Unit(benchmark::kMillisecond);
 
 // A floor, not a baseline: the rows stepped and their values read where

@@ -1,6 +1,8 @@
 #include "Recordset.h"
 
+#include "Cells.h"
 #include "Connection.h"
+#include "DirectTable.h"
 
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -48,11 +50,7 @@ Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 
 int Recordset::fieldIndex(const QString& name) const {
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name == name) return i;
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    return fieldIndexIn(fields_, name);
 }
 
 QVariant Recordset::fromStore(int index, const QVariant& v) const {
@@ -117,28 +115,6 @@ QStringView Recordset::Texts::at(qint64 offset) const {
     return QStringView(data_ + offset + 2, units);
 }
 
-namespace {
-
-// A stored date as the store writes it ("2003-02-11"), read without going
-// through a QString; anything else goes to Qt's own reading of ISO dates.
-QDate parseStoredDate(const char* s, qsizetype n) {
-    auto digits = [s](int from, int count) {
-        int v = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (s[i] < '0' || s[i] > '9') return -1;
-            v = v * 10 + (s[i] - '0');
-        }
-        return v;
-    };
-    if (n == 10 && s[4] == '-' && s[7] == '-') {
-        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
-    }
-    return QDate::fromString(QString::fromUtf8(s, n), Qt::ISODate);
-}
-
-} // namespace
-
 void Recordset::clearSnapshot() {
     rows_.clear();
     words_.clear();
@@ -186,28 +162,11 @@ bool Recordset::Refresh() {
             rows_.append(Row{q.value(0).toLongLong(), false});
             for (int i = 0; i < n; ++i) {
                 const QVariant v = q.value(i + 1);
-                if (v.isNull()) {
-                    push(Null, 0);
-                    continue;
-                }
-                const bool integer = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-                switch (fields_[i].kind) {
-                case FieldKind::Currency:
-                    push(Money, v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble()))
-                                                                : v.toLongLong());
-                    break;
-                case FieldKind::Number:
-                    if (integer)
-                        push(Int, v.toLongLong());
-                    else
-                        push(Real, std::bit_cast<qint64>(v.toDouble()));
-                    break;
-                case FieldKind::Date: {
-                    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
-                    push(d.isValid() ? Day : Null, d.isValid() ? d.toJulianDay() : 0);
-                    break;
-                }
-                default:
+                const FieldKind kind = fields_[i].kind;
+                if (v.isNull() || (kind != FieldKind::Text && kind != FieldKind::Memo)) {
+                    const Cell c = queryCell(kind, v);
+                    push(CellType(c.type), c.word);
+                } else {
                     push(Text, texts_.append(v.toString()));
                 }
             }
@@ -222,10 +181,7 @@ bool Recordset::Refresh() {
     }
     // Reading a whole table is the hot path of every window: step the
     // driver's own SQLite handle rather than going through QVariant rows.
-    const QVariant handle = qdb.driver()->handle();
-    sqlite3* raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                       ? *static_cast<sqlite3* const*>(handle.data())
-                       : nullptr;
+    sqlite3* raw = rawHandle(qdb);
     if (!raw) {
         error_ = QStringLiteral("数据库没有打开。");
         return false;
@@ -254,33 +210,17 @@ bool Recordset::Refresh() {
         rows_.append(Row{sqlite3_column_int64(st, 0), false});
         for (int i = 0; i < n; ++i) {
             const int col = i + 1;
-            const int type = sqlite3_column_type(st, col);
-            if (type == SQLITE_NULL) {
-                push(Null, 0);
-                continue;
-            }
-            switch (fields_[i].kind) {
-            case FieldKind::Currency:
-                push(Money, type == SQLITE_FLOAT ? qint64(std::llround(sqlite3_column_double(st, col)))
-                                                 : sqlite3_column_int64(st, col));
-                break;
-            case FieldKind::Number:
-                if (type == SQLITE_INTEGER)
-                    push(Int, sqlite3_column_int64(st, col));
-                else
-                    push(Real,
-                         std::bit_cast<qint64>(type == SQLITE_FLOAT ? sqlite3_column_double(st, col) : 0.0));
-                break;
-            case FieldKind::Date: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                const QDate d = parseStoredDate(text, sqlite3_column_bytes(st, col));
-                push(d.isValid() ? Day : Null, d.isValid() ? d.toJulianDay() : 0);
-                break;
-            }
-            default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                push(Text, texts_.appendUtf8(text, sqlite3_column_bytes(st, col)));
-            }
+            const FieldKind kind = fields_[i].kind;
+            if (kind == FieldKind::Text || kind == FieldKind::Memo) {
+                if (sqlite3_column_type(st, col) == SQLITE_NULL) {
+                    push(Null, 0);
+                } else {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                    push(Text, texts_.appendUtf8(text, sqlite3_column_bytes(st, col)));
+                }
+            } else {
+                const Cell c = stepCell(kind, st, col);
+                push(CellType(c.type), c.word);
             }
         }
     }
@@ -328,22 +268,11 @@ int Recordset::currentRow() const {
 }
 
 QVariant Recordset::valueAt(int row, int index) const {
-    const qint64 word = words_[cell(row, index)];
-    switch (types_[cell(row, index)]) {
-    case Null:
-        return {};
-    case Text:
-        return texts_.at(word).toString();
-    case Int:
-        return qlonglong(word);
-    case Real:
-        return std::bit_cast<double>(word);
-    case Money:
-        return QVariant::fromValue(Currency::fromRaw(word));
-    case Day:
-        return QDate::fromJulianDay(word);
-    }
-    return {};
+    // The snapshot's kinds of value are the ones Cells.h decodes.
+    static_assert(int(Null) == detail::Null && int(Text) == detail::Text && int(Int) == detail::Int &&
+                  int(Real) == detail::Real && int(Money) == detail::Money && int(Day) == detail::Day);
+    const Cell c{detail::CellType(types_[cell(row, index)]), words_[cell(row, index)]};
+    return c.type == detail::Text ? QVariant(texts_.at(c.word).toString()) : cellValue(c);
 }
 
 // Writes a value this cursor stored (as fromStore gives it) into the snapshot.
@@ -399,33 +328,14 @@ QString Recordset::text(int index) const {
         // Straight from the snapshot, without a QVariant in between.
         const int row = currentRow();
         if (index < 0 || index >= fields_.size() || row < 0) return {};
-        const qint64 word = words_[cell(row, index)];
-        switch (types_[cell(row, index)]) {
-        case Null:
-            return {};
-        case Text:
-            return texts_.at(word).toString();
-        case Int:
-            return QString::number(qlonglong(word));
-        case Real:
-            return QString::number(std::bit_cast<double>(word), 'g', 15);
-        case Money:
-            return Currency::fromRaw(word).toString();
-        case Day: {
-            const QDate d = QDate::fromJulianDay(word);
-            return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
-        }
-        }
-        return {};
+        const Cell c{detail::CellType(types_[cell(row, index)]), words_[cell(row, index)]};
+        return c.type == detail::Text ? texts_.at(c.word).toString() : cellText(c);
     }
     const QVariant v = Fields(index);
     if (v.isNull()) return {};
     if (v.canConvert<Currency>() && v.typeId() == qMetaTypeId<Currency>())
         return v.value<Currency>().toString();
-    if (v.typeId() == QMetaType::QDate) {
-        const QDate d = v.toDate();
-        return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
-    }
+    if (v.typeId() == QMetaType::QDate) return dayText(v.toDate());
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }

@@ -256,8 +256,9 @@ QList<LengthFinding> overLimit(const QList<Student>& students, int limit) {
 QString overLimitText(const QList<LengthFinding>& found, int limit) {
     QStringList who;
     for (const LengthFinding& f : found)
-        who << QStringLiteral("%1（%2字）").arg(f.student).arg(f.length);
-    return QStringLiteral("以下学生的评语超过了本班的字数上限（%1字）：%2").arg(limit).arg(who.join(u'、'));
+        who << QStringLiteral("%1（%2字）").arg(f.student, QString::number(f.length));
+    return QStringLiteral("以下学生的评语超过了本班的字数上限（%1字）：%2")
+        .arg(QString::number(limit), who.join(u'、'));
 }
 
 // ------------------------------------------------------------ repetition
@@ -279,8 +280,9 @@ namespace {
 // a name is as long as any other word to the length rules below.
 constexpr char16_t kNameMark = 0xE000;
 
+// constData(), not utf16(): the latter may copy a literal's text to end it.
 std::u16string_view view(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())};
+    return {reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())};
 }
 
 // Texts with the names of a class taken out: each name (full name, given
@@ -575,16 +577,14 @@ QStringList repetitionLines(const Repetition& r, int maxLines) {
     QStringList lines;
     for (const RepeatedText& t : r.repeated) {
         const QString where = t.title.isEmpty() ? QString() : QStringLiteral("（评语库“%1”）").arg(t.title);
+        // One arg() for all: a comment may hold "%1" itself.
         lines << QStringLiteral("“%1”%2用在了%3位学生的评语中：%4")
-                     .arg(t.text, where)
-                     .arg(t.students.size())
-                     .arg(t.students.join(u'、'));
+                     .arg(t.text, where, QString::number(t.students.size()), t.students.join(u'、'));
     }
     for (const CopyGroup& c : r.copies) {
         const QString text = c.text.size() > 20 ? c.text.left(20) + u'…' : c.text;
         lines << QStringLiteral("%1位学生的评语除姓名外完全相同（“%2”）：%3")
-                     .arg(c.students.size())
-                     .arg(text, c.students.join(u'、'));
+                     .arg(QString::number(c.students.size()), text, c.students.join(u'、'));
     }
     if (maxLines >= 0 && lines.size() > maxLines) {
         const qsizetype more = lines.size() - maxLines;

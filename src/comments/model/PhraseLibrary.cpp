@@ -28,14 +28,19 @@ QString libraryPath() {
 shell::Outcome PhraseLibrary::load(const QString& dbPath) {
     phrases_.clear();
     QString error;
-    auto table = shell::StatementTable::open(dbPath.isEmpty() ? libraryPath() : dbPath, kPhraseTable, &error);
-    if (!table) return shell::Outcome::fail(shell::Reason::Failed, error);
-    phrases_.reserve(table->count());
-    for (const shell::Statement& s : table->rows()) {
-        // "类别" is kept as the text of the number and compared as a number.
-        const auto n = shell::wholeNumber(s.category);
-        const int category = n && *n >= 1 && *n <= kCategoryCount ? int(*n) : 0;
-        phrases_.append(Phrase{category, s.title, s.text, s.numberText});
+    // Each record goes straight into the snapshot as it is read.
+    const bool read = shell::StatementTable::forEach(
+        dbPath.isEmpty() ? libraryPath() : dbPath, kPhraseTable,
+        [this](shell::Statement&& s) {
+            // "类别" is kept as the text of the number and compared as a number.
+            const auto n = shell::wholeNumber(s.category);
+            const int category = n && *n >= 1 && *n <= kCategoryCount ? int(*n) : 0;
+            phrases_.append(Phrase{category, std::move(s.title), std::move(s.text), std::move(s.numberText)});
+        },
+        &error);
+    if (!read) {
+        phrases_.clear();
+        return shell::Outcome::fail(shell::Reason::Failed, error);
     }
     return shell::Outcome::done();
 }

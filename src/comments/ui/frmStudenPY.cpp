@@ -217,11 +217,13 @@ void frmStudenPY::buildMenus() {
              {QStringLiteral("mFileNew"), QStringLiteral("编写新评语(&W)"), [this] { showWritingView(); }},
              {QStringLiteral("mFileEdit"), QStringLiteral("修改评语库(&E)"), [this] { showEditorView(); }},
          }},
+        // F7 as in word processors, where it checks a text; Ctrl+K would be
+        // the comment box's own (delete to the end of the line).
         {QStringLiteral("mnuCheck"),
          QStringLiteral("检查(&C)"),
          {
              {QStringLiteral("mCheckClass"), QStringLiteral("全班评语检查(&K)"), [this] { openCheck(); },
-              QStringLiteral("Ctrl+K")},
+              QStringLiteral("F7")},
          }},
         shell::toolsMenu(),
         shell::helpMenu([this] { shell::Windows::instance().open(QStringLiteral("frmHelpAbout"), this); }),
@@ -316,6 +318,8 @@ void frmStudenPY::buildWritingView(QWidget* page) {
     count_ = new QLabel(lengthText(0, 0), now);
     count_->setObjectName(QStringLiteral("labCount"));
     count_->setMinimumWidth(200);
+    count_->setToolTip(QStringLiteral("按成绩报告单的格子计数：汉字和全角标点各算一个字，"
+                                      "英文字母、数字、半角标点和空格两个算一个字，换行不算"));
     under->addWidget(count_);
     under->addWidget(new QLabel(QStringLiteral("字数上限："), now));
     limit_ = new QSpinBox(now);
@@ -462,26 +466,44 @@ void frmStudenPY::LoadStudentNames() {
     }
     showProgress();
     markUsedPhrases();
+    if (ListStudens_->isVisible()) markUsedInList();
     if (check_ && check_->isVisible()) runCheck();
 }
 
+namespace {
+// A small round mark for the name list: a ring, or a filled dot.
+QIcon dotIcon(const QColor& colour, bool filled) {
+    QPixmap dot(12, 12);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, 1.5));
+    if (filled) p.setBrush(colour);
+    p.drawEllipse(QRectF(2, 2, 8, 8));
+    return QIcon(dot);
+}
+} // namespace
+
 void frmStudenPY::showProgress() {
-    // The students still to write for carry a mark in the list; the entries'
-    // texts stay the names.
-    static const QIcon missing = [] {
-        QPixmap dot(12, 12);
-        dot.fill(Qt::transparent);
-        QPainter p(&dot);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(200, 60, 40), 1.5));
-        p.drawEllipse(QRectF(2, 2, 8, 8));
-        return QIcon(dot);
-    }();
+    // The students still to write for carry a ring in the list, those whose
+    // comment is longer than the card holds a dot; the entries' texts stay
+    // the names. The marks are made here, not kept in statics: a picture
+    // must not outlive the application.
+    const QIcon missing = dotIcon(QColor(200, 60, 40), false);
+    const QIcon tooLong = dotIcon(Qt::red, true);
     for (int i = 0; i < students_.size(); ++i) {
-        const bool written = hasComment(students_[i].comment);
-        cobNewStd_->setItemIcon(i, written ? QIcon() : missing);
-        cobNewStd_->setItemData(i, written ? QVariant() : QVariant(QStringLiteral("还没有评语")),
-                                Qt::ToolTipRole);
+        const Student& s = students_[i];
+        const int length = lengthLimit_ > 0 ? cardLength(s.comment, s.name) : 0;
+        if (!hasComment(s.comment)) {
+            cobNewStd_->setItemIcon(i, missing);
+            cobNewStd_->setItemData(i, QStringLiteral("还没有评语"), Qt::ToolTipRole);
+        } else if (length > lengthLimit_) {
+            cobNewStd_->setItemIcon(i, tooLong);
+            cobNewStd_->setItemData(i, QStringLiteral("评语超过字数上限：%1字").arg(length), Qt::ToolTipRole);
+        } else {
+            cobNewStd_->setItemIcon(i, QIcon());
+            cobNewStd_->setItemData(i, QVariant(), Qt::ToolTipRole);
+        }
     }
     progress_->setText(writer_.workingOpen() ? progressText(progress(students_)) : QString());
 }
@@ -854,6 +876,7 @@ void frmStudenPY::limitEdited(int limit) {
     }
     lengthLimit_ = limit;
     updateLength();
+    showProgress();
     if (check_ && check_->isVisible()) runCheck();
 }
 

@@ -22,10 +22,29 @@ QString tableName(Writer w, Stage s) {
     return QString::fromLatin1((w == Writer::Plan ? plan : summary)[int(s)]);
 }
 
+namespace {
+std::optional<qint64> numberOf(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return shell::wholeNumber(v.toString());
+}
+
+// What each list below takes of a record.
+bool titleListed(const shell::Statement& r, const QStringList& categories) {
+    return !r.title.isEmpty() && (categories.isEmpty() || categories.contains(r.category));
+}
+bool ofMonth(const shell::Statement& r, int month) {
+    return !r.title.isEmpty() && numberOf(r.month) == month;
+}
+bool nearWeek(const shell::Statement& r, int week) {
+    const auto w = numberOf(r.week);
+    return !r.title.isEmpty() && w && *w > week - 2 && *w < week + 2;
+}
+} // namespace
+
 QStringList listTitles(const QList<shell::Statement>& rows, const QStringList& categories) {
     QStringList out;
     for (const shell::Statement& r : rows)
-        if (!r.title.isEmpty() && (categories.isEmpty() || categories.contains(r.category))) out << r.title;
+        if (titleListed(r, categories)) out << r.title;
     return out;
 }
 
@@ -35,26 +54,17 @@ std::optional<QString> findText(const QList<shell::Statement>& rows, const QStri
     return std::nullopt;
 }
 
-namespace {
-std::optional<qint64> numberOf(const QVariant& v) {
-    if (v.isNull()) return std::nullopt;
-    return shell::wholeNumber(v.toString());
-}
-} // namespace
-
 QStringList monthTexts(const QList<shell::Statement>& rows, int month) {
     QStringList out;
     for (const shell::Statement& r : rows)
-        if (!r.title.isEmpty() && numberOf(r.month) == month) out << r.text;
+        if (ofMonth(r, month)) out << r.text;
     return out;
 }
 
 QStringList weekTexts(const QList<shell::Statement>& rows, int week) {
     QStringList out;
-    for (const shell::Statement& r : rows) {
-        const auto w = numberOf(r.week);
-        if (!r.title.isEmpty() && w && *w > week - 2 && *w < week + 2) out << r.text;
-    }
+    for (const shell::Statement& r : rows)
+        if (nearWeek(r, week)) out << r.text;
     return out;
 }
 
@@ -67,29 +77,43 @@ QString StatementLibrary::path() const {
                              : QDir(folder_).filePath(libraryFile(writer_));
 }
 
-std::unique_ptr<shell::StatementTable> StatementLibrary::open(Stage s) const {
+bool StatementLibrary::visit(Stage s, const std::function<void(shell::Statement&&)>& each) const {
     error_.clear();
-    return shell::StatementTable::open(path(), tableName(writer_, s), &error_);
+    return shell::StatementTable::forEach(path(), tableName(writer_, s), each, &error_);
 }
 
+// The readers below take what they list from each record as it is read,
+// keeping nothing else; a table that cannot be read lists nothing.
 QStringList StatementLibrary::titles(Stage s, const QStringList& categories) const {
-    const auto t = open(s);
-    return t ? listTitles(t->rows(), categories) : QStringList{};
+    QStringList out;
+    const bool read = visit(s, [&](shell::Statement&& r) {
+        if (titleListed(r, categories)) out << std::move(r.title);
+    });
+    return read ? out : QStringList{};
 }
 
 std::optional<QString> StatementLibrary::find(Stage s, const QString& title) const {
-    const auto t = open(s);
-    return t ? findText(t->rows(), title) : std::nullopt;
+    std::optional<QString> last; // the text of the last record with that title
+    const bool read = visit(s, [&](shell::Statement&& r) {
+        if (r.title == title) last = std::move(r.text);
+    });
+    return read && last && !last->isEmpty() ? last : std::nullopt;
 }
 
 QStringList StatementLibrary::monthStatements(int month) const {
-    const auto t = open(Stage::Middle);
-    return t ? monthTexts(t->rows(), month) : QStringList{};
+    QStringList out;
+    const bool read = visit(Stage::Middle, [&](shell::Statement&& r) {
+        if (ofMonth(r, month)) out << std::move(r.text);
+    });
+    return read ? out : QStringList{};
 }
 
 QStringList StatementLibrary::weekStatements(int week) const {
-    const auto t = open(Stage::Middle);
-    return t ? weekTexts(t->rows(), week) : QStringList{};
+    QStringList out;
+    const bool read = visit(Stage::Middle, [&](shell::Statement&& r) {
+        if (nearWeek(r, week)) out << std::move(r.text);
+    });
+    return read ? out : QStringList{};
 }
 
 // --- types ---
@@ -218,10 +242,12 @@ std::unique_ptr<shell::StatementTable> LibraryEditor::open(QString* error) const
 
 void LibraryEditor::refill() {
     numbers_.clear();
-    const auto t = open();
-    if (!t) return;
-    for (const shell::Statement& r : t->rows())
-        if (r.category == typeCode_) numbers_ << r.numberText;
+    if (library_ < 0) return;
+    const QString path = StatementLibrary(writer_, folder_).path();
+    const bool read = shell::StatementTable::forEach(path, libTable(), [this](shell::Statement&& r) {
+        if (r.category == typeCode_) numbers_ << std::move(r.numberText);
+    });
+    if (!read) numbers_.clear();
 }
 
 shell::Grid LibraryEditor::grid() const {
@@ -230,20 +256,21 @@ shell::Grid LibraryEditor::grid() const {
 
 std::optional<LibraryEditor::Picked> LibraryEditor::pick(const QString& number) {
     picked_ = number;
-    const auto t = open();
-    if (!t || number.isEmpty()) return std::nullopt;
+    if (library_ < 0 || number.isEmpty()) return std::nullopt;
+    // The last record with that number.
     std::optional<Picked> shown;
     const bool monthWeek = writer_ == Writer::Plan && library_ == int(Stage::Middle);
-    for (const shell::Statement& r : t->rows()) {
-        if (r.numberText != number) continue;
-        Picked p{r.title, r.text, {}, {}};
+    const QString path = StatementLibrary(writer_, folder_).path();
+    const bool read = shell::StatementTable::forEach(path, libTable(), [&](shell::Statement&& r) {
+        if (r.numberText != number) return;
+        Picked p{std::move(r.title), std::move(r.text), {}, {}};
         if (monthWeek && r.category != u"1") {
             if (const auto m = numberOf(r.month)) p.month = int(*m);
             if (const auto w = numberOf(r.week)) p.week = int(*w);
         }
-        shown = p;
-    }
-    return shown;
+        shown = std::move(p);
+    });
+    return read ? shown : std::nullopt;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace compose {
@@ -51,7 +52,8 @@ public:
     const QString& lastError() const { return error_; }
 
 private:
-    std::unique_ptr<shell::StatementTable> open(Stage s) const;
+    // Hands every record of a table to `each`; false with lastError().
+    bool visit(Stage s, const std::function<void(shell::Statement&&)>& each) const;
     Writer writer_;
     QString folder_;
     mutable QString error_;

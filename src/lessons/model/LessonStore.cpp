@@ -2,6 +2,7 @@
 
 #include "shell/core/Branding.h"
 #include "shell/core/TextRules.h"
+#include "store/DirectTable.h"
 #include "store/Store.h"
 
 namespace lessons {
@@ -131,6 +132,24 @@ std::unique_ptr<store::Recordset> openLessons(const QString& dbPath, const QStri
     return rs;
 }
 
+// The same table for a reader that visits its records once.
+std::optional<store::DirectTable> visitLessons(const QString& dbPath, const QString& table,
+                                               Outcome* failure) {
+    QString why;
+    auto t = store::DirectTable::open(dbPath, table, &why);
+    if (!t) {
+        *failure = Outcome::fail(Reason::NotOpen, why);
+        return std::nullopt;
+    }
+    if (t->fieldDefs().size() < 5) {
+        *failure =
+            Outcome::fail(Reason::NotOpen,
+                          QStringLiteral("数据库“%1”中的表“%2”少了字段，无法读取教案！").arg(dbPath, table));
+        return std::nullopt;
+    }
+    return t;
+}
+
 // The size limit of a Text field at a position, or 0 for none.
 int textLimit(const store::Recordset& rs, int field) {
     const store::FieldDef& f = rs.fieldDefs().at(field);
@@ -167,39 +186,60 @@ bool LessonLibrary::SubjectTable(const QString& subject) {
 Outcome LessonLibrary::ListTopics(int volume, QStringList* out) const {
     out->clear();
     Outcome failure;
-    auto rs = openLessons(dbPath_, table_, &failure);
-    if (!rs) return failure;
-    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
-        if (sameVolume(rs->Fields(kVolumeField), volume)) out->append(rs->text(kTopicField));
+    auto t = visitLessons(dbPath_, table_, &failure);
+    if (!t) return failure;
+    const bool read = t->forEachRow({kVolumeField, kTopicField}, [&](const store::RowView& row) {
+        if (sameVolume(row.value(0), volume)) out->append(row.text(1));
+    });
+    if (!read) {
+        out->clear();
+        return Outcome::fail(Reason::NotOpen, t->lastError());
+    }
     return Outcome::done();
 }
 
 Outcome LessonLibrary::readIndex(VolumeIndex* out) const {
     *out = VolumeIndex{};
     Outcome failure;
-    auto rs = openLessons(dbPath_, table_, &failure);
-    if (!rs) return failure;
-    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
-        if (const auto v = volumeOf(rs->Fields(kVolumeField)))
-            out->topics[*v - 1].append(rs->text(kTopicField));
+    auto t = visitLessons(dbPath_, table_, &failure);
+    if (!t) return failure;
+    const bool read = t->forEachRow({kVolumeField, kTopicField}, [&](const store::RowView& row) {
+        if (const auto v = volumeOf(row.value(0))) out->topics[*v - 1].append(row.text(1));
+    });
+    if (!read) {
+        *out = VolumeIndex{};
+        return Outcome::fail(Reason::NotOpen, t->lastError());
+    }
     return Outcome::done();
 }
 
 Outcome LessonLibrary::LoadLesson(int volume, const QString& topic, LessonPlan* out, bool* tableEmpty) const {
     Outcome failure;
-    auto rs = openLessons(dbPath_, table_, &failure);
-    if (!rs) return failure;
-    if (tableEmpty) *tableEmpty = rs->RecordCount() == 0;
-    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
-        if (rs->text(kTopicField) != topic || !sameVolume(rs->Fields(kVolumeField), volume)) continue;
-        out->volume = volume;
-        out->topic = topic;
-        out->text = rs->text(kTextField);
-        out->analysis = rs->text(kAnalysisField);
-        out->address = rs->text(kAddressField);
-        return Outcome::done();
-    }
-    return Outcome::fail(Reason::NotFound, text::topicMissing());
+    auto t = visitLessons(dbPath_, table_, &failure);
+    if (!t) return failure;
+    // The first record of that volume and topic; its texts are read only
+    // once it is found.
+    int records = 0;
+    std::optional<LessonPlan> found;
+    const bool read =
+        t->forEachRow({kVolumeField, kTopicField, kTextField, kAnalysisField, kAddressField},
+                      [&](const store::RowView& row) {
+                          ++records;
+                          if (found || row.text(1) != topic || !sameVolume(row.value(0), volume)) return;
+                          found = LessonPlan{};
+                          found->text = row.text(2);
+                          found->analysis = row.text(3);
+                          found->address = row.text(4);
+                      });
+    if (!read) return Outcome::fail(Reason::NotOpen, t->lastError());
+    if (tableEmpty) *tableEmpty = records == 0;
+    if (!found) return Outcome::fail(Reason::NotFound, text::topicMissing());
+    out->volume = volume;
+    out->topic = topic;
+    out->text = std::move(found->text);
+    out->analysis = std::move(found->analysis);
+    out->address = std::move(found->address);
+    return Outcome::done();
 }
 
 Outcome LessonLibrary::AddLesson(const LessonPlan& plan) {
@@ -242,14 +282,23 @@ Outcome LessonLibrary::UpdateLesson(const LessonPlan& plan) {
 Outcome LessonLibrary::FindReference(const QString& topic, Reference* out) const {
     *out = Reference{};
     Outcome failure;
-    auto rs = openLessons(dbPath_, table_, &failure);
-    if (!rs) return failure;
-    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
-        if (rs->text(kTopicField) != topic) continue;
-        out->found = true;
-        out->text = rs->text(kTextField);
-        if (QString a = rs->text(kAnalysisField); !a.isEmpty()) out->analysis = std::move(a);
-        if (QString a = rs->text(kAddressField); !a.isEmpty()) out->address = std::move(a);
+    auto t = visitLessons(dbPath_, table_, &failure);
+    if (!t) return failure;
+    // Every record of the topic, in stored order; the texts of a record are
+    // read only when its topic matches.
+    const bool read = t->forEachRow({kTopicField, kTextField, kAnalysisField, kAddressField},
+                                    [&](const store::RowView& row) {
+                                        if (row.text(0) != topic) return;
+                                        out->found = true;
+                                        out->text = row.text(1);
+                                        if (QString a = row.text(2); !a.isEmpty())
+                                            out->analysis = std::move(a);
+                                        if (QString a = row.text(3); !a.isEmpty())
+                                            out->address = std::move(a);
+                                    });
+    if (!read) {
+        *out = Reference{};
+        return Outcome::fail(Reason::NotOpen, t->lastError());
     }
     return Outcome::done();
 }

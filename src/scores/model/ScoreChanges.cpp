@@ -43,9 +43,17 @@ bool sameStored(const QVariant& a, const QVariant& b) {
 
 Outcome ScoreModel::writeChangeOn(store::Recordset& rs, ClassChange& change, bool undo, Way way,
                                   bool fillFrom, bool studentsOnly) {
-    store::Database db = rs.database();
-    store::Transaction tx(db);
+    store::Transaction tx(rs.database());
     if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
+    if (Outcome written = writeChangeIn(rs, change, undo, way, fillFrom, studentsOnly); !written)
+        return written;
+    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
+    return Outcome::done();
+}
+
+Outcome ScoreModel::writeChangeIn(store::Recordset& rs, ClassChange& change, bool undo, Way way,
+                                  bool fillFrom, bool studentsOnly) {
+    store::Database db = rs.database();
     QString why;
     const std::unique_ptr<classes::changelog::Writer> log = classes::changelog::Writer::open(db, &why);
     if (!log) return Outcome::storeFailed(why);
@@ -114,7 +122,6 @@ Outcome ScoreModel::writeChangeOn(store::Recordset& rs, ClassChange& change, boo
     for (const ClassChange::Row& r : undo ? change.removed : change.added)
         if (!db.insertRecord(cls, r.values, r.key)) return Outcome::storeFailed(db.lastError());
 
-    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
     if (fillFrom)
         for (auto i = unchanged.crbegin(); i != unchanged.crend(); ++i)
             change.cells.removeAt(*i);

@@ -104,6 +104,74 @@ Outcome scoreRule(const QString& typed, QString& score) {
     return out;
 }
 
+Outcome ScoreModel::writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous) {
+    const qint64 key = rs.storedKey();
+    const QString field = QStringLiteral("js%1").arg(slot);
+    ClassChange cell;
+    cell.cells.append({key, field, {}, value});
+    const Outcome written = writeChangeIn(rs, cell, false, classes::changelog::Way::Typed, true, true);
+    // The walk of the table leaves the cursor elsewhere: back to the row.
+    moveToKey(rs, key);
+    if (!written) return written;
+    if (previous) *previous = cell.cells.isEmpty() ? rs.Fields(field) : cell.cells.first().from;
+    return Outcome::done(msg::kScoreStored);
+}
+
+Outcome ScoreModel::writeMarkedScore(store::Recordset& rs, int slot, const QVariant& value, bool absentNow,
+                                     ScoreChange& made) {
+    QString why;
+    const std::optional<absent::Marks> marks = readMarks(rs, &why);
+    if (!marks) return Outcome::fail(Reason::Failed, why);
+    const qint64 key = rs.storedKey();
+    made.wasAbsent = marks->has(key, slot);
+    made.absent = absentNow;
+    // The score, its change-log row and its mark change together or not at all.
+    store::Database db = rs.database();
+    store::Transaction tx(db);
+    if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
+    const Outcome written = writeScore(rs, slot, value, &made.from);
+    if (!written) return written;
+    if (made.wasAbsent != absentNow && !absent::write(db, cls_.workingClass(), key, slot, absentNow, &why))
+        return Outcome::storeFailed(why);
+    if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
+    if (made.wasAbsent != absentNow) shownMarks_.set(key, slot, absentNow);
+    return written;
+}
+
+Outcome ScoreModel::markAbsent(qint64 student, int slot, bool absentNow, ScoreChange* change) {
+    if (slot < 0 || slot >= qMin(classData_.subjectCount, kSlots))
+        return Outcome::fail(Reason::Invalid, msg::kUnknownSubject);
+    const bool inStep = scoreTableInStep();
+    ScoreChange made;
+    const Outcome written = editClass([&](store::Recordset& rs) {
+        if (!moveToKey(rs, student)) return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
+        made.student = student;
+        made.slot = slot;
+        // Marked absent the stored score becomes 0; unmarked it stays as stored.
+        made.to = absentNow ? QVariant(QStringLiteral("0"))
+                            : rs.Fields(rs.fieldIndex(QStringLiteral("js%1").arg(slot)));
+        return writeMarkedScore(rs, slot, made.to, absentNow, made);
+    });
+    if (!written) return written;
+    if (change) *change = made;
+    showStoredScore(student, inStep);
+    return Outcome::done();
+}
+
+ScoreModel::ScoreCell ScoreModel::scoreCell(int row, int col) const {
+    const int n = qMin(classData_.subjectCount, kSlots);
+    const std::vector<qint64>& keys = shownStudents_.keys;
+    if (shownView_ != ShownView::Scores || col < 3 || col >= 3 + n || row < 1 || row > int(keys.size()))
+        return ScoreCell::None;
+    return shownMarks_.has(keys[size_t(row - 1)], col - 3) ? ScoreCell::Absent : ScoreCell::Present;
+}
+
+Outcome ScoreModel::markAbsentAt(int row, int col, bool absentNow) {
+    if (scoreCell(row, col) == ScoreCell::None)
+        return Outcome::fail(Reason::Invalid, msg::kAbsentOnlyOnScores);
+    return markAbsent(shownStudents_.keys[size_t(row - 1)], col - 3, absentNow);
+}
+
 Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous,
                              classes::changelog::Way way) {
     if (slot < 0 || slot >= kSlots) return Outcome::fail(Reason::Invalid, msg::kUnknownSubject);
@@ -134,8 +202,10 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
         viewState_.entrySubject = k;
     }
 
-    QString score;
-    Outcome out = scoreRule(scoreBox, score);
+    QString score = scoreBox.trimmed();
+    // "缺考" or "缺": the student was absent; the score stored is 0.
+    const bool absentTyped = absent::isAbsentText(score);
+    Outcome out = scoreRule(absentTyped ? QStringLiteral("0") : scoreBox, score);
     if (!out.ok) return out;
     const QString key = studentText.trimmed();
     const bool inStep = scoreTableInStep();
@@ -149,13 +219,7 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
             return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
         }
         made = {rs.storedKey(), k, {}, score};
-        ClassChange cell;
-        cell.cells.append({made.student, QStringLiteral("js%1").arg(k), {}, score});
-        const Outcome done = writeChangeOn(rs, cell, false, classes::changelog::Way::Typed, true, true);
-        made.from = cell.cells.isEmpty() ? rs.Fields(QStringLiteral("js%1").arg(k)) : cell.cells.first().from;
-        // writeChangeOn walked the table: the cursor goes back to the row.
-        moveToKey(rs, made.student);
-        return done ? Outcome::done(msg::kScoreStored) : done;
+        return writeMarkedScore(rs, k, score, absentTyped, made);
     });
     // A zero put in for an empty box is said first, then what became of it.
     out.ok = written.ok;

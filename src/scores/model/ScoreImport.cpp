@@ -40,6 +40,8 @@ struct Planned {
     QString number;
     QString name;                      // empty: not given
     QList<QPair<int, QString>> scores; // score field js<k>, the number as typed
+    quint16 absent = 0;                // fields given as "缺考", "缺" or "absent" (stored as 0)
+    quint16 given = 0;                 // every field the row gives a score or a mark for
     bool isNew = false;
 };
 
@@ -127,12 +129,19 @@ Outcome makePlan(ScoreModel& model, const ImportRequest& req, Plan& plan) {
         for (const auto& [c, k] : subjectCols) {
             const QString text = cell(row, c);
             if (text.isEmpty()) continue; // nothing to bring in: the score stays
+            if (absent::isAbsentText(text)) {
+                p.scores.append({k, QStringLiteral("0")});
+                p.absent |= quint16(1u << k);
+                p.given |= quint16(1u << k);
+                continue;
+            }
             if (!store::Currency::parse(text)) {
                 problem(rowNumber,
                         QStringLiteral("“%1”的成绩“%2”不是数字").arg(data.subjectNames[k].trimmed(), text));
                 ok = false;
             } else {
                 p.scores.append({k, text});
+                p.given |= quint16(1u << k);
             }
         }
         if (!ok) continue;
@@ -140,6 +149,31 @@ Outcome makePlan(ScoreModel& model, const ImportRequest& req, Plan& plan) {
         plan.rows.append(std::move(p));
     }
     return Outcome::done();
+}
+
+// The absent marks the import gives: a "缺考" cell marks its score, a number
+// takes an earlier mark away. Nothing to do (and no walk) when the file has
+// no absent cell and the class database keeps no marks.
+bool markAbsent(store::Recordset& rs, const QString& className, const QList<Planned>& rows,
+                const QHash<QString, int>& byNumber, QString& why) {
+    store::Database db = rs.database();
+    bool anyAbsent = false;
+    for (const Planned& p : rows)
+        anyAbsent = anyAbsent || p.absent;
+    if (!anyAbsent && !db.hasTable(absent::kTable)) return true;
+    const Columns col(rs);
+    QHash<qint64, absent::Change> changes;
+    QSet<QString> done;
+    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+        const QString number = rs.text(col.number);
+        if (classes::isSettingsRow(number) || done.contains(number)) continue;
+        const auto it = byNumber.constFind(number);
+        if (it == byNumber.constEnd()) continue;
+        done.insert(number);
+        const Planned& p = rows[*it];
+        if (p.given) changes.insert(rs.storedKey(), {p.given, p.absent});
+    }
+    return absent::apply(db, className, changes, &why);
 }
 
 } // namespace
@@ -306,7 +340,7 @@ Outcome importStudents(ScoreModel& model, const ImportRequest& request, ClassCha
                 if (!logFields(rs.storedKey(), p.number, p.name, fields, rs)) return false;
             }
         }
-        return true;
+        return markAbsent(rs, model.className(), plan.rows, byNumber, why);
     });
     if (!written) return written;
     if (change) *change = changed;

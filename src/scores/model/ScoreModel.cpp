@@ -49,6 +49,7 @@ public:
         need_[size_t(c)] = qMax(need_[size_t(c)], twips);
         g_.setText(r, c, text);
     }
+    shell::Grid& grid() { return g_; }
     void apply() {
         for (int c = 0; c < g_.cols(); ++c)
             if (need_[size_t(c)] > g_.colWidth(c)) g_.setColWidth(c, need_[size_t(c)]);
@@ -93,6 +94,10 @@ using classes::classtable::forEachStudent;
 
 QString msg::numberOwned(const QString& owner) {
     return QStringLiteral("该学号已被 < ") + owner + QStringLiteral(" > 拥有，不能重复！");
+}
+
+QString msg::outOfRange(int count) {
+    return QStringLiteral("%1 个分数超出卷面总分").arg(count);
 }
 
 QString msg::sameNameInList(int holders, const QString& name) {
@@ -275,6 +280,22 @@ Outcome ScoreModel::unreadable() const {
                                   : Outcome::fail(Reason::Failed, readProblem_);
 }
 
+QString ScoreModel::rangeStatus() const {
+    return outOfRange_ > 0 ? msg::outOfRange(outOfRange_) : QString();
+}
+
+std::optional<absent::Marks> ScoreModel::readMarks(store::Recordset& rs, QString* why) {
+    QString problem;
+    std::optional<absent::Marks> marks = absent::read(rs.database(), cls_.workingClass(), &problem);
+    if (!marks && why) *why = QStringLiteral("无法读取缺考记录：%1").arg(problem);
+    return marks;
+}
+
+store::Database ScoreModel::classDatabase() {
+    store::Recordset* rs = readClass();
+    return rs ? rs->database() : store::Database();
+}
+
 Outcome ScoreModel::editClass(const Edit& edit) {
     store::Recordset* rs = data1();
     if (!rs) return unreadable();
@@ -345,6 +366,8 @@ Outcome ScoreModel::classOpened(const QString& name) {
 
 void ScoreModel::closeClass() {
     cls_.close(classes::ClassState::Taker::Scores);
+    outOfRange_ = 0;
+    shownMarks_ = {};
     data1_.reset();
     data1Name_.clear();
     classData_.rowCount = 0;
@@ -535,29 +558,47 @@ QString ScoreModel::averageText(WideAmount total) const {
 namespace {
 
 // Row r of a score table from the cursor's current record, a student: its
-// place, name and number, each subject's score ("" for none), the weighted
-// total and the average. Every cell a student's row shows is written here,
-// so that one row can be shown again on its own.
-void putScoreRow(const ScoreModel& m, ColumnFit& fit, AmountTexts& amounts, int r, const store::Recordset& rs,
-                 const Columns& col, const QString& number) {
+// place, name and number, each subject's score ("" for none, "缺考" when
+// marked absent), the weighted total and the average. Every cell a
+// student's row shows is written here, so that one row can be shown again
+// on its own. Scores outside 0..full marks are highlighted; returns how many.
+int putScoreRow(const ScoreModel& m, ColumnFit& fit, AmountTexts& amounts, int r, const store::Recordset& rs,
+                const Columns& col, const QString& number, const absent::Marks& marks) {
     const int n = qMin(m.classData().subjectCount, kSlots);
+    const quint16 absentMask = marks.empty() ? 0 : marks.of(rs.storedKey());
+    shell::Grid& g = fit.grid();
+    int outside = 0;
     fit.put(r, 0, QString::number(r));
     fit.put(r, 1, stringAt(rs, col.name));
     fit.put(r, 2, number);
     std::array<store::Currency, kSlots> scores{}; // a score never written counts as 0
     for (int k = 0; k < n; ++k) {
         const std::optional<store::Currency> score = rs.currency(col.js[k]);
+        if (score) scores[k] = *score;
+        if ((absentMask >> k) & 1u) {
+            // The stored score (0) still counts where the documented tools count it.
+            fit.put(r, 3 + k, absent::kShown);
+            g.clearBackColor(r, 3 + k);
+            continue;
+        }
         if (!score) {
             fit.put(r, 3 + k, QString(), 0);
+            g.clearBackColor(r, 3 + k);
             continue;
         }
         const AmountTexts::Text& text = amounts(*score);
         fit.put(r, 3 + k, text.text, text.twips);
-        scores[k] = *score;
+        if (outOfRange(score->raw(), m.classData().fullMarks[k])) {
+            g.setBackColor(r, 3 + k, kOutOfRangeColour);
+            ++outside;
+        } else {
+            g.clearBackColor(r, 3 + k);
+        }
     }
     const WideAmount t = weightedTotal(m.classData(), scores);
     fit.put(r, n + 3, t.toString());
     fit.put(r, n + 4, m.averageText(t));
+    return outside;
 }
 
 // What a student row shows, as stored: its name, number and scores.
@@ -586,9 +627,23 @@ void ScoreModel::fill(shell::Grid& g, bool spare) {
         g.ensureRows(forEachStudent(*rs, col, [](const QString&) {}) + 1, kRowHeight);
         ColumnFit fit(g);
         AmountTexts amounts;
+        // The hidden spare grid feeds the documented filters, which read a
+        // stored 0 as a score: only the visible table shows "缺考".
+        QString why;
+        std::optional<absent::Marks> marks = spare ? absent::Marks() : readMarks(*rs, &why);
+        if (!marks) {
+            // The scores are still shown; the status bar says why no mark is.
+            setStatusPanel(0, why);
+            marks.emplace();
+        }
+        int outside = 0;
         forEachStudent(*rs, col, [&](const QString& number) {
-            putScoreRow(*this, fit, amounts, r++, *rs, col, number);
+            outside += putScoreRow(*this, fit, amounts, r++, *rs, col, number, *marks);
         });
+        if (!spare) {
+            shownMarks_ = std::move(*marks);
+            outOfRange_ = outside;
+        }
         // Every column as wide as its widest text: a weighted total with
         // four decimals is wider than the standard 800 twips.
         fit.apply();
@@ -635,7 +690,9 @@ void ScoreModel::showStoredScore(qint64 key, bool inStep) {
     const QString number = data1_->text(col.number);
     ColumnFit fit(view_);
     AmountTexts amounts;
-    putScoreRow(*this, fit, amounts, r, *data1_, col, number);
+    for (int k = 0; k < qMin(classData_.subjectCount, kSlots); ++k)
+        if (view_.hasBackColor(r, 3 + k) && view_.backColor(r, 3 + k) == kOutOfRangeColour) --outOfRange_;
+    outOfRange_ += putScoreRow(*this, fit, amounts, r, *data1_, col, number, shownMarks_);
     fit.apply();
     shownStudents_.digests[size_t(r - 1)] = rowDigest(*data1_, col, number);
     shownVersion_ = data1Version_;

@@ -10,6 +10,7 @@
 // and readStudents(), writes the class through editClass()/writeTogether() and
 // the grids through ScoreModelAccess.
 
+#include "AbsentMarks.h"
 #include "ClassChange.h"
 #include "StudentNames.h"
 #include "WideAmount.h"
@@ -30,6 +31,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace scores {
@@ -39,6 +41,12 @@ constexpr int kLevelRows = 8;       // grade levels live in settings rows 0..7
 constexpr int kRowHeight = 320;     // data rows of every score view, twips
 constexpr int kTableRows = 25;      // heading row and 24 empty rows
 constexpr int kAverageWidth = 2200; // twips: room for 15 significant digits
+// A score above its paper's full marks or below 0 (a typo of 105 for 95) is
+// stored as typed and shown on this colour in every score view.
+constexpr uint32_t kOutOfRangeColour = 0xFFD8A8; // light orange, apart from the filters' red and green
+inline bool outOfRange(int64_t raw, store::Currency fullMarks) {
+    return raw < 0 || raw > fullMarks.raw();
+}
 
 // What the open class holds: its subjects, grade levels, weights and page
 // values (read from its settings rows) and how many student rows the last
@@ -125,11 +133,15 @@ WideAmount weightedTotal(const ClassData& s, const std::array<store::Currency, k
 // however the student is renamed or renumbered), the subject slot (field
 // "js<slot>") and the value before and after (null for no score). Undoing
 // sets `from` again, redoing `to`, both through ScoreModel::setScore().
+// `wasAbsent` and `absent` say whether the score was marked absent
+// ("缺考", AbsentMarks.h) before and after.
 struct ScoreChange {
     qint64 student = -1;
     int slot = -1;
     QVariant from;
     QVariant to;
+    bool wasAbsent = false;
+    bool absent = false;
 };
 
 // What a click on the score grid asks the window to show.
@@ -188,6 +200,10 @@ public:
 
     // Status panels 0..2 of stbStudens.
     QString statusPanel(int i) const { return panels_.value(i); }
+    // How many scores of the class, as the score table last showed it, lie
+    // outside 0..full marks ("3 个分数超出卷面总分"); empty when none.
+    QString rangeStatus() const;
+    int outOfRangeCount() const { return outOfRange_; }
     void setStatusPanel(int i, const QString& text);
 
     // Calls each(row, col) on every student row of the open class table, in
@@ -207,6 +223,10 @@ public:
     // When the class table gave null: the refusal to show (which class could not be
     // read and why).
     Outcome unreadable() const;
+    // The class database as the open class is read from, for tables kept
+    // beside the class (absent marks, statistics lines); invalid when no
+    // class can be read.
+    store::Database classDatabase();
 
     // Several writes to the open class table as one: `writes` gets the
     // cursor and returns false (with the store's reason in `why`) at the
@@ -342,6 +362,18 @@ public:
     bool rosterShown() const { return shownView_ == ShownView::Roster; }
     bool scoresShown() const { return shownView_ == ShownView::Scores; }
 
+    // --- absent scores ("缺考") -------------------------------------------
+    // Marks the score in slot `slot` of student `student` absent (its stored
+    // score becomes 0) or takes the mark away (the score stays as stored),
+    // in one write, and shows the row again. `change` says what it was.
+    Outcome markAbsent(qint64 student, int slot, bool absent, ScoreChange* change = nullptr);
+    // What cell (row, col) of the visible grid is for the grid's menu: a
+    // score of the score table as stored, marked absent or not, or neither.
+    enum class ScoreCell { None, Present, Absent };
+    ScoreCell scoreCell(int row, int col) const;
+    // The grid menu's "标记为缺考" / "取消缺考" on cell (row, col).
+    Outcome markAbsentAt(int row, int col, bool absent);
+
 Q_SIGNALS:
     void scoreGridChanged();
     // Only rows first..last of the visible grid (and perhaps its column
@@ -396,9 +428,22 @@ private:
     // back (`undo`).
     Outcome writeChangeOn(store::Recordset& rs, ClassChange& change, bool undo, classes::changelog::Way way,
                           bool fillFrom, bool studentsOnly);
+    // The same inside the caller's transaction.
+    Outcome writeChangeIn(store::Recordset& rs, ClassChange& change, bool undo, classes::changelog::Way way,
+                          bool fillFrom, bool studentsOnly);
     // The grid after a change: one row for one student's scores, else the
     // view shown again.
     void showChange(const ClassChange& change, bool inStep);
+    // The one write of a score with its change-log row, the cursor on the
+    // student's row, inside the caller's transaction.
+    Outcome writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous);
+    // A score written with its absent mark as `absent` says, in one
+    // transaction when the mark changes; `made` gets what it was.
+    Outcome writeMarkedScore(store::Recordset& rs, int slot, const QVariant& value, bool absent,
+                             ScoreChange& made);
+    // The absent marks of the open class; nullopt (with the reason to show
+    // in *why) when they cannot be read.
+    std::optional<absent::Marks> readMarks(store::Recordset& rs, QString* why);
     // Whether the visible grid is the score table filled from the class as
     // it is stored now, with the subjects and weights it has now: then a
     // stored score changes one row of it and nothing else.
@@ -451,6 +496,11 @@ private:
     // the student count panel.
     void shownAsStored(ShownView view, store::Recordset* rs);
 
+    // The absent marks and the count of scores out of range as the score
+    // table last showed them.
+    absent::Marks shownMarks_;
+    int outOfRange_ = 0;
+
     std::unique_ptr<store::Recordset> data1_;
     QString readProblem_; // why the last data1() gave null, as the teacher is told
     QString data1Name_;
@@ -496,6 +546,9 @@ inline const QString kUnknownSubject = QStringLiteral("没有这个科目，请�
 inline const QString kEmptyScore = QStringLiteral("学生成绩为空，系统自动添加 0 分！");
 inline const QString kScoreStored = QStringLiteral("该学生成绩已经成功修改！");
 inline const QString kNoClassOpen = QStringLiteral("没有打开班级，请先打开班级！");
+inline const QString kAbsentOnlyOnScores =
+    QStringLiteral("请在成绩表（统计 › 个人成绩）的成绩格上标记缺考！");
+QString outOfRange(int count);
 QString numberOwned(const QString& owner);
 // A bare name that several students hold, in the by-name lists and in the
 // roster's "更改学号".

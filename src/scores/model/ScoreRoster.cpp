@@ -189,7 +189,16 @@ Outcome ScoreModel::deleteStudent(const QString& numberBox) {
         viewState_.searchKey = numberBox.trimmed();
         if (!findStudent(*rs, kNumber, viewState_.searchKey))
             return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
+        // The student's absent marks go with the row, so that a student
+        // added later under the same stored key starts without them.
+        store::Database db = rs->database();
+        const qint64 key = rs->storedKey();
+        store::Transaction tx(db);
+        if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
         if (!rs->Delete()) return Outcome::fail(Reason::Failed, writeFailed(*rs));
+        if (QString why; !absent::forget(db, cls_.workingClass(), key, &why))
+            return Outcome::storeFailed(why);
+        if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
         return Outcome::done();
     });
     return out.ok ? rosterChanged(msg::kDeleted) : out;

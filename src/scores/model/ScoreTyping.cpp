@@ -45,9 +45,27 @@ Outcome ScoreModel::typeCell(int row, int col, const QString& text, ClassChange*
         if (held) return Outcome::fail(Reason::Exists, msg::numberOwned(owner));
         done = msg::kRenumbered;
     } else {
-        out = scoreRule(text, value);
+        // A score as the entry strip takes it, "缺考" included: written with
+        // its mark, as the entry strip writes it.
+        const bool absentTyped = absent::isAbsentText(text.trimmed());
+        out = scoreRule(absentTyped ? QStringLiteral("0") : text, value);
         if (!out.ok) return out;
-        done = msg::kScoreStored;
+        const int slot = field.mid(2).toInt();
+        const bool inStep = scoreTableInStep();
+        ScoreChange made;
+        const Outcome written = editClass([&](store::Recordset& rs) {
+            if (!moveToKey(rs, key)) return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
+            made = {key, slot, {}, value};
+            return writeMarkedScore(rs, slot, value, absentTyped, made);
+        });
+        out.ok = written.ok;
+        out.reason = written.reason;
+        out.messages << written.messages;
+        if (!out.ok) return out;
+        showStoredScore(key, inStep);
+        // A mark that came or went is not a step the undo stack takes back.
+        if (change && made.wasAbsent == made.absent) change->cells.append({key, field, made.from, made.to});
+        return out;
     }
 
     ClassChange made;

@@ -36,6 +36,8 @@ public:
     WideAmount times(int64_t n) const;
 
     double toDouble() const;
+    // The count of ten-thousandths, for exact comparisons and sums.
+    __int128 raw() const { return raw_; }
     // The shortest text form, as Currency writes it ("253", "84.3333").
     QString toString() const;
 

@@ -7,6 +7,7 @@
 #include "classes/ui/frmOpenDatabase.h"
 #include "frmImport.h"
 #include "frmPrintView.h"
+#include "frmScoreChart.h"
 #include "scores/model/ScoreExport.h"
 #include "scores/model/ScorePrint.h"
 #include "scores/model/ScoreReports.h"
@@ -21,6 +22,8 @@
 #include "scores/ui/frames/Frame7BandInterval.h"
 #include "scores/ui/frames/Frame8Filter.h"
 #include "scores/ui/frames/Frame9Sort.h"
+#include "scores/ui/frames/FrameRanks.h"
+#include "scores/ui/frames/FrameStatistics.h"
 #include "shell/Windows.h"
 #include "shell/core/TableFile.h"
 #include "shell/core/Units.h"
@@ -96,8 +99,15 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
     // A block is chosen to copy out, or where a pasted block goes.
     view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     connect(view_, &shell::GridView::cellEdited, this, &frmStudenCJ::cellTyped);
+    // A score cell's menu marks the student absent ("缺考") or takes it back.
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view_, &QWidget::customContextMenuRequested, this, &frmStudenCJ::gridMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const auto [row, col] = view_->cellAt(pos);
+        if (QMenu* menu = gridMenu(row, col)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(view_->viewport()->mapToGlobal(pos));
+        }
+    });
 
     spare_ = new shell::GridView(central_);
     spare_->setObjectName(QStringLiteral("msfgCjBAK"));
@@ -113,6 +123,9 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
     frames_[7] = new Frame7BandInterval(this);
     frames_[8] = new Frame8Filter(this);
     frames_[9] = new Frame9Sort(this);
+    // The exam statistics: the table with its lines, and the places.
+    frames_[FrameStatistics::kIndex] = new FrameStatistics(this);
+    frames_[FrameRanks::kIndex] = new FrameRanks(this);
     for (TaskFrame* f : frames_) {
         f->setParent(central_);
         f->hide();
@@ -214,6 +227,9 @@ void frmStudenCJ::buildMenus() {
               [this] { ShowSubjectReport(model_); }},
              {QStringLiteral("mIamgeGKFSD"), QStringLiteral("各科分数段"),
               [this] { ShowBandReport(model_); }},
+             {QStringLiteral("mStatTable"), QStringLiteral("成绩统计表"), frame(FrameStatistics::kIndex)},
+             {QStringLiteral("mStatRanks"), QStringLiteral("名次表"), frame(FrameRanks::kIndex)},
+             {QStringLiteral("mStatChart"), QStringLiteral("成绩分布图"), [this] { openScoreChart(); }},
              MenuEntry::end(),
          }},
         {QStringLiteral("mnuSet"),
@@ -287,6 +303,39 @@ void frmStudenCJ::buildStatusBar() {
         bar->addPermanentWidget(l, i == 0 ? 1 : 0);
         panels_[i] = l;
     }
+    // Scores above their full marks (or below 0) are counted beside the
+    // student count, in the highlight's colour, while there are any.
+    rangePanel_ = new QLabel(bar);
+    rangePanel_->setObjectName(QStringLiteral("stbStudensRange"));
+    rangePanel_->setFrameShape(QFrame::Panel);
+    rangePanel_->setFrameShadow(QFrame::Sunken);
+    rangePanel_->setContentsMargins(4, 0, 4, 0);
+    rangePanel_->setAutoFillBackground(true);
+    QPalette p = rangePanel_->palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(kOutOfRangeColour));
+    rangePanel_->setPalette(p);
+    bar->insertPermanentWidget(2, rangePanel_);
+    rangePanel_->hide();
+}
+
+QMenu* frmStudenCJ::gridMenu(int row, int col) {
+    const ScoreModel::ScoreCell cell = model_.scoreCell(row, col);
+    if (cell == ScoreModel::ScoreCell::None) return nullptr;
+    const bool absent = cell == ScoreModel::ScoreCell::Present;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuGridScore"));
+    QAction* a = menu->addAction(absent ? QStringLiteral("标记为缺考") : QStringLiteral("取消缺考"));
+    a->setObjectName(QStringLiteral("mGridAbsent"));
+    connect(a, &QAction::triggered, this, [this, row, col, absent] {
+        const Outcome o = model_.markAbsentAt(row, col, absent);
+        shell::MessageBox::showAll(this, o.messages);
+    });
+    // The score's history, from the change log.
+    QAction* history = menu->addAction(QStringLiteral("改动记录(&H)..."));
+    history->setObjectName(QStringLiteral("mGridHistory"));
+    connect(history, &QAction::triggered, this,
+            [this, row, col] { showCellHistory(this, model_, row, col); });
+    return menu;
 }
 
 // ------------------------------------------------------------ behaviour
@@ -327,18 +376,6 @@ void frmStudenCJ::onGridClicked(int row, int col) {
     const ClickResult click = model_.gridClick(row, col);
     for (TaskFrame* f : frames_)
         f->gridClicked(row, col, click);
-}
-
-void frmStudenCJ::gridMenu(const QPoint& pos) {
-    const auto [row, col] = view_->cellAt(pos);
-    if (row < 0) return;
-    QMenu menu(this);
-    QAction* history = menu.addAction(QStringLiteral("改动记录(&H)..."));
-    history->setObjectName(QStringLiteral("mGridHistory"));
-    history->setEnabled(!model_.fieldAt(row, col).isEmpty());
-    connect(history, &QAction::triggered, this,
-            [this, row, col] { showCellHistory(this, model_, row, col); });
-    menu.exec(view_->viewport()->mapToGlobal(pos));
 }
 
 QRect frmStudenCJ::chosenBlock() const {
@@ -416,6 +453,9 @@ void frmStudenCJ::notify(const QStringList& texts) {
 void frmStudenCJ::syncStatus() {
     for (int i = 0; i < 3; ++i)
         panels_[i]->setText(model_.statusPanel(i));
+    const QString range = model_.rangeStatus();
+    rangePanel_->setText(range);
+    rangePanel_->setVisible(!range.isEmpty());
 }
 
 void frmStudenCJ::syncPageButtons() {
@@ -485,6 +525,20 @@ void frmStudenCJ::openPrintPreview() {
         preview->showLayout(std::move(layout));
         preview->showMaximized();
     }
+}
+
+void frmStudenCJ::openScoreChart() {
+    std::unique_ptr<ScoreChartLayout> layout;
+    const Outcome laid = layoutScoreCharts(model_, layout);
+    if (!laid) {
+        shell::MessageBox::showAll(this, laid.messages);
+        return;
+    }
+    // One chart window at a time, showing the class as it is now.
+    if (chart_) chart_->close();
+    auto* chart = new frmScoreChart(std::move(layout), this);
+    chart_ = chart;
+    chart->show();
 }
 
 void frmStudenCJ::openClassFileWindow(bool create) {

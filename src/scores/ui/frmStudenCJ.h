@@ -46,6 +46,12 @@ public:
     TaskFrame* frame(int index) const;
     QAction* entry(const QString& objectName) const { return menus_.action(objectName); }
     QLabel* statusPanel(int index) const { return panels_[index]; }
+    // The count of scores outside their paper's full marks; hidden when none.
+    QLabel* rangePanel() const { return rangePanel_; }
+    // The grid's menu on cell (row, col): "标记为缺考" or "取消缺考" on a
+    // score of the score table, with "改动记录(&H)..." (the score's change
+    // log); null elsewhere. The caller owns it.
+    QMenu* gridMenu(int row, int col);
 
     // Shows task frame `index` and hides the others.
     void ShowTask(int index);
@@ -62,6 +68,9 @@ public:
     void PrintScoreTable();
     // imgViewPrint: the print preview of the table shown.
     void openPrintPreview();
+    // "成绩分布图": each subject's distribution chart in a window of its own.
+    void openScoreChart();
+    QWidget* chartWindow() const { return chart_; }
 
     // The class-file window for this tool: creating or opening a class.
     void openClassFileWindow(bool create);
@@ -104,8 +113,6 @@ private:
     void exportGrid();
     void layoutGrid();
     void onGridClicked(int row, int col);
-    // The grid's context menu at `pos` (viewport coordinates).
-    void gridMenu(const QPoint& pos);
     // The selected block of the grid (x columns, y rows), or the current cell.
     QRect chosenBlock() const;
     // A cell of the grid was typed into.
@@ -118,8 +125,9 @@ private:
     QWidget* central_ = nullptr;
     shell::GridView* view_ = nullptr;
     shell::GridView* spare_ = nullptr;
-    std::array<TaskFrame*, 10> frames_{};
+    std::array<TaskFrame*, 12> frames_{};
     std::array<QLabel*, 3> panels_{};
+    QLabel* rangePanel_ = nullptr;
     shell::BuiltMenus menus_;
     QList<QWidget*> pictures_;
     bool entryLayout_ = false;
@@ -127,6 +135,8 @@ private:
     QPointer<classes::frmOpenDatabase> classWindow_;
     // The page setup this window opened; it is enabled again when that closes.
     QPointer<QWidget> pageSetup_;
+    // The distribution chart this window opened.
+    QPointer<QWidget> chart_;
     QUndoStack* undo_ = nullptr;
     QTimer* noteTimer_ = nullptr;
 };

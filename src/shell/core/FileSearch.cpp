@@ -41,6 +41,12 @@ bool wildMatch(const C* p, size_t pn, const C* s, size_t sn, Lower lower) {
     return pi == pn;
 }
 
+bool asciiBytes(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 bool isAscii(const QString& s) {
     for (QChar c : s)
         if (c.unicode() >= 0x80) return false;
@@ -168,8 +174,19 @@ void FileSearch::finishFolder(std::vector<Batch>& out) {
         Batch b;
         b.folder = QFile::decodeName(QByteArray::fromStdString(o->path));
         b.matches.reserve(qsizetype(o->matches.size()));
-        for (const std::string& m : o->matches)
-            b.matches << QFile::decodeName(QByteArray::fromStdString(o->path + m));
+        for (const std::string& m : o->matches) {
+            if (!asciiBytes(m)) {
+                b.matches << QFile::decodeName(QByteArray::fromStdString(o->path + m));
+                continue;
+            }
+            // The folder is decoded once; a plain ASCII name after its "/"
+            // decodes to its own bytes, whatever the folder holds.
+            QString full(b.folder.size() + qsizetype(m.size()), Qt::Uninitialized);
+            QChar* out = std::copy(b.folder.cbegin(), b.folder.cend(), full.data());
+            for (const char c : m)
+                *out++ = QLatin1Char(c);
+            b.matches << std::move(full);
+        }
         matchCount_ += qint64(o->matches.size());
         out.push_back(std::move(b));
     }

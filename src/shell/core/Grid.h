@@ -54,6 +54,9 @@ public:
     bool hasBackColor(int r, int c) const { return back_.contains(key(r, c)); }
     uint32_t backColor(int r, int c) const { return back_.value(key(r, c)); }
     void setBackColor(int r, int c, uint32_t rgb) { back_.insert(key(r, c), rgb); }
+    void clearBackColor(int r, int c) {
+        if (!back_.isEmpty()) back_.remove(key(r, c));
+    }
 
     // Fixed (heading) rows and columns, drawn like buttons.
     int fixedRows() const { return fixedRows_; }

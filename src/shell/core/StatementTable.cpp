@@ -1,6 +1,6 @@
 #include "StatementTable.h"
 
-#include "store/Recordset.h"
+#include "store/DirectTable.h"
 
 #include <cmath>
 
@@ -16,65 +16,108 @@ std::optional<qint64> wholeNumber(const QString& text) {
     return std::nullopt;
 }
 
+StatementTable::StatementTable() = default;
 StatementTable::~StatementTable() = default;
 
-std::unique_ptr<StatementTable> StatementTable::open(const QString& dbPath, const QString& table,
-                                                     QString* error) {
-    std::unique_ptr<StatementTable> t(new StatementTable);
-    t->rs_ = store::Recordset::OpenTable(dbPath, table, error);
-    if (!t->rs_) return nullptr;
-    store::Recordset& rs = *t->rs_;
+bool StatementTable::findFields(const QString& dbPath, QString* error) {
+    const store::DirectTable& t = *table_;
     struct Need {
         const char16_t* name;
         int* index;
     };
-    const Need needed[] = {
-        {u"类别", &t->category_}, {u"标题", &t->title_}, {u"内容", &t->text_}, {u"序号", &t->number_}};
+    const Need needed[] = {{u"类别", &category_}, {u"标题", &title_}, {u"内容", &text_}, {u"序号", &number_}};
     for (const Need& n : needed) {
-        *n.index = rs.fieldIndex(QString::fromUtf16(n.name));
+        *n.index = t.fieldIndex(QString::fromUtf16(n.name));
         if (*n.index < 0) {
             if (error)
                 *error = QStringLiteral("数据库“%1”的表“%2”缺少字段“%3”，无法作为语库使用。")
-                             .arg(dbPath, rs.tableName(), QString::fromUtf16(n.name));
-            return nullptr;
+                             .arg(dbPath, t.tableName(), QString::fromUtf16(n.name));
+            return false;
         }
     }
-    t->month_ = rs.fieldIndex(QStringLiteral("月份"));
-    t->week_ = rs.fieldIndex(QStringLiteral("周别"));
-    t->rows_.reserve(rs.RecordCount());
-    for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-        t->rows_.append(t->readCurrent());
-        if (const auto& n = t->rows_.last().number) t->largest_ = qMax(t->largest_, *n);
+    month_ = t.fieldIndex(QStringLiteral("月份"));
+    week_ = t.fieldIndex(QStringLiteral("周别"));
+    read_ = {category_, title_, text_, number_};
+    if (month_ >= 0) {
+        monthAt_ = int(read_.size());
+        read_ << month_;
+    }
+    if (week_ >= 0) {
+        weekAt_ = int(read_.size());
+        read_ << week_;
+    }
+    numberIsNumber_ = t.fieldDefs()[number_].kind == store::FieldKind::Number;
+    return true;
+}
+
+Statement StatementTable::fromRow(const store::RowView& row) const {
+    Statement s;
+    s.category = row.text(0);
+    s.title = row.text(1);
+    s.text = row.text(2);
+    s.numberText = row.text(3);
+    // A Number field reads as a whole number or a double; any other kind as
+    // its text.
+    if (numberIsNumber_) {
+        const QVariant n = row.value(3);
+        if (n.typeId() == QMetaType::LongLong)
+            s.number = n.toLongLong();
+        else if (!n.isNull())
+            s.number = wholeNumber(s.numberText);
+    } else if (!row.isNull(3)) {
+        s.number = wholeNumber(s.numberText);
+    }
+    if (monthAt_ >= 0) s.month = row.value(monthAt_);
+    if (weekAt_ >= 0) s.week = row.value(weekAt_);
+    return s;
+}
+
+bool StatementTable::readAll(const std::function<void(qint64, Statement&&)>& each) {
+    return table_->forEachRow(read_, [&](const store::RowView& row) { each(row.storedKey(), fromRow(row)); });
+}
+
+std::unique_ptr<StatementTable> StatementTable::open(const QString& dbPath, const QString& table,
+                                                     QString* error) {
+    std::unique_ptr<StatementTable> t(new StatementTable);
+    auto direct = store::DirectTable::open(dbPath, table, error);
+    if (!direct) return nullptr;
+    t->table_ = std::make_unique<store::DirectTable>(std::move(*direct));
+    if (!t->findFields(dbPath, error)) return nullptr;
+    const bool read = t->readAll([&t](qint64 key, Statement&& s) {
+        if (s.number) t->largest_ = qMax(t->largest_, *s.number);
+        t->rows_.append(std::move(s));
+        t->keys_.append(key);
+    });
+    if (!read) {
+        if (error) *error = t->table_->lastError();
+        return nullptr;
     }
     return t;
 }
 
+bool StatementTable::forEach(const QString& dbPath, const QString& table,
+                             const std::function<void(Statement&&)>& each, QString* error) {
+    StatementTable t;
+    auto direct = store::DirectTable::open(dbPath, table, error);
+    if (!direct) return false;
+    t.table_ = std::make_unique<store::DirectTable>(std::move(*direct));
+    if (!t.findFields(dbPath, error)) return false;
+    if (!t.readAll([&each](qint64, Statement&& s) { each(std::move(s)); })) {
+        if (error) *error = t.table_->lastError();
+        return false;
+    }
+    return true;
+}
+
 QString StatementTable::tableName() const {
-    return rs_->tableName();
+    return table_->tableName();
 }
 
 int StatementTable::fieldSize(const QString& field) const {
-    const int i = rs_->fieldIndex(field);
+    const int i = table_->fieldIndex(field);
     if (i < 0) return 0;
-    const store::FieldDef& f = rs_->fieldDefs()[i];
+    const store::FieldDef& f = table_->fieldDefs()[i];
     return f.kind == store::FieldKind::Text ? f.size : 0;
-}
-
-Statement StatementTable::readCurrent() const {
-    const store::Recordset& rs = *rs_;
-    Statement s;
-    s.category = rs.text(category_);
-    s.title = rs.text(title_);
-    s.text = rs.text(text_);
-    s.numberText = rs.text(number_);
-    const QVariant n = rs.Fields(number_);
-    if (n.typeId() == QMetaType::LongLong || n.typeId() == QMetaType::Int)
-        s.number = n.toLongLong();
-    else if (!n.isNull())
-        s.number = wholeNumber(s.numberText);
-    if (month_ >= 0) s.month = rs.Fields(month_);
-    if (week_ >= 0) s.week = rs.Fields(week_);
-    return s;
 }
 
 qint64 StatementTable::nextNumber() const {
@@ -87,45 +130,38 @@ int StatementTable::findNumber(qint64 number, int from) const {
     return -1;
 }
 
-bool StatementTable::moveTo(int row) {
-    if (row < 0 || row >= rows_.size()) return false;
-    rs_->MoveFirst();
-    for (int i = 0; i < row && !rs_->isEOF(); ++i)
-        rs_->MoveNext();
-    return !rs_->isEOF();
+Statement StatementTable::readBack(qint64 key, Statement written) {
+    std::optional<Statement> stored;
+    if (!table_->readRow(key, read_, [&](const store::RowView& row) { stored = fromRow(row); }) || !stored)
+        return written;
+    return std::move(*stored);
 }
 
 Outcome StatementTable::append(const QString& category, const QString& title, const QString& text,
                                const QVariant& month, const QVariant& week) {
-    store::Recordset& rs = *rs_;
     const qint64 number = nextNumber();
-    rs.AddNew();
-    rs.SetField(category_, category);
-    rs.SetField(title_, title);
-    rs.SetField(text_, text);
-    rs.SetField(number_, number);
-    if (month_ >= 0 && !month.isNull()) rs.SetField(month_, month);
-    if (week_ >= 0 && !week.isNull()) rs.SetField(week_, week);
-    if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
-    // The new record is the last one; read it back as stored.
-    const int current = rs.position();
-    rs.MoveFirst();
-    for (int i = 0; i < rows_.size(); ++i)
-        rs.MoveNext();
-    if (!rs.isEOF()) rows_.append(readCurrent());
+    store::DirectTable::Values values{
+        {category_, category}, {title_, title}, {text_, text}, {number_, number}};
+    if (month_ >= 0 && !month.isNull()) values.append({month_, month});
+    if (week_ >= 0 && !week.isNull()) values.append({week_, week});
+    const std::optional<qint64> key = table_->append(values);
+    if (!key) return Outcome::storeFailed(table_->lastError());
+    Statement written{category, title, text, number, QString::number(number), month, week};
+    rows_.append(readBack(*key, std::move(written)));
+    keys_.append(*key);
     largest_ = qMax(largest_, number);
-    if (current >= 0) moveTo(current);
     return Outcome::done();
 }
 
 Outcome StatementTable::update(int row, const QString& text, const std::optional<QString>& title) {
-    if (!moveTo(row)) return Outcome::fail(Reason::NotFound);
-    store::Recordset& rs = *rs_;
-    if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
-    rs.SetField(text_, text);
-    if (title) rs.SetField(title_, *title);
-    if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
-    rows_[row] = readCurrent();
+    if (row < 0 || row >= rows_.size()) return Outcome::fail(Reason::NotFound);
+    store::DirectTable::Values values{{text_, text}};
+    if (title) values.append({title_, *title});
+    if (!table_->update(keys_[row], values)) return Outcome::storeFailed(table_->lastError());
+    Statement written = rows_[row];
+    written.text = text;
+    if (title) written.title = *title;
+    rows_[row] = readBack(keys_[row], std::move(written));
     return Outcome::done();
 }
 

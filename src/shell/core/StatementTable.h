@@ -6,12 +6,14 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace store {
-class Recordset;
-}
+class DirectTable;
+class RowView;
+} // namespace store
 
 namespace shell {
 
@@ -38,6 +40,11 @@ public:
     // "内容", "序号" is missing, with a sentence naming it in *error.
     static std::unique_ptr<StatementTable> open(const QString& dbPath, const QString& table,
                                                 QString* error = nullptr);
+    // Hands every record to `each` in stored order without keeping them
+    // (a reader that keeps its own copy). False, with the sentence open()
+    // gives in *error, when the table cannot be read as a library.
+    static bool forEach(const QString& dbPath, const QString& table,
+                        const std::function<void(Statement&&)>& each, QString* error = nullptr);
     ~StatementTable();
 
     QString tableName() const;
@@ -63,14 +70,25 @@ public:
     Outcome update(int row, const QString& text, const std::optional<QString>& title = std::nullopt);
 
 private:
-    StatementTable() = default;
-    Statement readCurrent() const;
-    bool moveTo(int row);
+    StatementTable();
+    // Finds the fields; false with the sentence in *error when one is missing.
+    bool findFields(const QString& dbPath, QString* error);
+    bool readAll(const std::function<void(qint64, Statement&&)>& each);
+    Statement fromRow(const store::RowView& row) const;
+    // The record with this key as stored, after a write; `written` when it
+    // cannot be read back.
+    Statement readBack(qint64 key, Statement written);
 
-    std::unique_ptr<store::Recordset> rs_;
+    std::unique_ptr<store::DirectTable> table_;
     QList<Statement> rows_;
+    QList<qint64> keys_; // each row's stored key
     qint64 largest_ = 0;
     int category_ = -1, title_ = -1, text_ = -1, number_ = -1, month_ = -1, week_ = -1;
+    // The fields a read asks for: 类别, 标题, 内容, 序号, then 月份 and 周别
+    // where the table has them (at monthAt_ and weekAt_ of the row).
+    QList<int> read_;
+    int monthAt_ = -1, weekAt_ = -1;
+    bool numberIsNumber_ = false; // "序号" is a Number field
 };
 
 // The "序号"/"编号" grid of a library editor: a running number and the

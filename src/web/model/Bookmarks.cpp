@@ -1,5 +1,6 @@
 #include "Bookmarks.h"
 
+#include "store/DirectTable.h"
 #include "store/Store.h"
 
 #include <QSet>
@@ -55,10 +56,13 @@ bool inDateGroup(const QDate& recorded, DateGroup group, const QDate& today) {
     return false;
 }
 
-BookmarkColumns::BookmarkColumns(const store::Recordset& rs)
-    : name(rs.fieldIndex(kPageName)), category(rs.fieldIndex(kCategory)), date(rs.fieldIndex(kRecorded)),
-      address(rs.fieldIndex(kAddress)), linkStatus(rs.fieldIndex(kLinkStatusField)),
-      checkedAt(rs.fieldIndex(kCheckedAtField)) {}
+BookmarkColumns::BookmarkColumns(const store::Recordset& rs) : BookmarkColumns(rs.fieldDefs()) {}
+
+BookmarkColumns::BookmarkColumns(const QList<store::FieldDef>& fields)
+    : name(store::fieldIndexIn(fields, kPageName)), category(store::fieldIndexIn(fields, kCategory)),
+      date(store::fieldIndexIn(fields, kRecorded)), address(store::fieldIndexIn(fields, kAddress)),
+      linkStatus(store::fieldIndexIn(fields, kLinkStatusField)),
+      checkedAt(store::fieldIndexIn(fields, kCheckedAtField)) {}
 
 QString BookmarkColumns::missing() const {
     if (name < 0) return kPageName;
@@ -108,9 +112,9 @@ qsizetype characterCount(const QString& s) {
     return s.size() - std::count_if(s.cbegin(), s.cend(), [](QChar c) { return c.isLowSurrogate(); });
 }
 
-BookmarkLimits limitsOf(const store::Recordset& rs, const BookmarkColumns& col) {
-    auto size = [&rs](int i) {
-        const store::FieldDef& f = rs.fieldDefs()[i];
+BookmarkLimits limitsOf(const QList<store::FieldDef>& fields, const BookmarkColumns& col) {
+    auto size = [&fields](int i) {
+        const store::FieldDef& f = fields[i];
         return f.kind == store::FieldKind::Text ? f.size : 0;
     };
     return {size(col.name), size(col.category), size(col.address)};
@@ -134,14 +138,27 @@ QString checkBookmark(const QString& name, const QString& category, const QStrin
 
 Outcome readBookmarks(const QString& dbPath, QList<Bookmark>* out, BookmarkLimits* limits) {
     out->clear();
-    Outcome failure;
-    auto rs = openTable(dbPath, &failure);
-    if (!rs) return failure;
-    if (limits) *limits = limitsOf(*rs, BookmarkColumns(*rs));
-    out->reserve(rs->RecordCount());
-    const BookmarkColumns col(*rs);
-    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
-        out->append(readBookmark(*rs, col));
+    QString why;
+    auto table = store::DirectTable::open(dbPath, kBookmarkTable, &why);
+    if (!table) return Outcome::fail(Reason::NotOpen, why);
+    // A table without one of the four fields is not one of ours.
+    const BookmarkColumns col(table->fieldDefs());
+    if (!col.missing().isEmpty()) return Outcome::fail(Reason::NotOpen, col.missingSentence(dbPath));
+    if (limits) *limits = limitsOf(table->fieldDefs(), col);
+    const bool read =
+        table->forEachRow({col.name, col.category, col.date, col.address}, [out](const store::RowView& row) {
+            Bookmark& b = out->emplace_back();
+            b.key = row.storedKey();
+            b.name = row.text(0);
+            b.category = row.text(1);
+            b.date = row.value(2).toDate();
+            b.dateText = row.text(2);
+            b.address = row.text(3);
+        });
+    if (!read) {
+        out->clear();
+        return Outcome::fail(Reason::NotOpen, table->lastError());
+    }
     return Outcome::done();
 }
 
@@ -228,7 +245,7 @@ Outcome updateBookmark(const QString& dbPath, qint64 key, const QString& name, c
     auto rs = openTable(dbPath, &failure);
     if (!rs) return failure;
     const BookmarkColumns col(*rs);
-    const QString wrong = checkBookmark(name, category, address, limitsOf(*rs, col));
+    const QString wrong = checkBookmark(name, category, address, limitsOf(rs->fieldDefs(), col));
     if (!wrong.isEmpty()) return Outcome::fail(Reason::Invalid, wrong + QStringLiteral("，请修改！"));
     for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
         if (rs->storedKey() != key) continue;
@@ -251,7 +268,7 @@ Outcome renameCategory(const QString& dbPath, const QString& from, const QString
     const BookmarkColumns col(*rs);
     const QString target = to.trimmed();
     if (target.isEmpty()) return Outcome::fail(Reason::Invalid, QStringLiteral("请选择或输入类别名称！"));
-    const BookmarkLimits limits = limitsOf(*rs, col);
+    const BookmarkLimits limits = limitsOf(rs->fieldDefs(), col);
     if (limits.category > 0 && characterCount(target) > limits.category)
         return Outcome::fail(Reason::Invalid,
                              QStringLiteral("类别名称不能超过%1个字！").arg(limits.category));

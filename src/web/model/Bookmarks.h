@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/core/Outcome.h"
+#include "store/FieldDef.h"
 
 #include <QDate>
 #include <QList>
@@ -44,6 +45,7 @@ struct BookmarkColumns {
     // The link check's two fields, -1 until a check added them.
     int linkStatus = -1, checkedAt = -1;
     explicit BookmarkColumns(const store::Recordset& rs);
+    explicit BookmarkColumns(const QList<store::FieldDef>& fields);
     // The first of the four fields the table lacks; empty when it has all.
     QString missing() const;
     // The sentence for a table that lacks one ("…缺少字段“类别”…").

@@ -383,6 +383,35 @@ TEST_F(RepeatedClass, PhrasesSentencesAndCopiesUsedTooOften) {
                            "王小明、陈思远、孙悦"),
             QStringLiteral("……另有2处重复。")}));
     EXPECT_TRUE(cm::findRepetition({}, 3, kBank).isEmpty());
+    // A comment's own "%1" stays as it is.
+    cm::Repetition odd;
+    odd.repeated = {{QStringLiteral("得分100%1次"), {}, {QStringLiteral("张伟"), QStringLiteral("李%2")}}};
+    EXPECT_EQ(cm::repetitionLines(odd),
+              QStringList{QStringLiteral("“得分100%1次”用在了2位学生的评语中：张伟、李%2")});
+}
+
+TEST_F(RepeatedClass, TheWholeClassCheckAsTheTeacherIsAsked) {
+    const QList<cm::Student> list = students();
+    // Over 30: 张伟 41, 李小明 31 (王小明's line break is not counted: 30).
+    const cm::ClassCheck check = cm::checkClass(list, 30, 3, kBank);
+    EXPECT_EQ(check.overLimit,
+              (QList<cm::LengthFinding>{{QStringLiteral("张伟"), 41}, {QStringLiteral("李小明"), 31}}));
+    const QStringList lines = cm::checkLines(check, 3);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0],
+              QStringLiteral("以下学生的评语超过了本班的字数上限（30字）：张伟（41字）、李小明（31字）"));
+    EXPECT_EQ(lines[1], QStringLiteral("重复的句子（多于3条评语用到）和除姓名外相同的评语："));
+    EXPECT_TRUE(lines[4].startsWith(
+        QStringLiteral("2位学生的评语除姓名外完全相同（“你待人有礼貌，见到老师和同学总是主动问"
+                       "好…”）：李小明、王小明")))
+        << lines[4].toStdString();
+    EXPECT_EQ(lines[5], QStringLiteral("……另有1处重复。"));
+    EXPECT_TRUE(cm::checkQuestion(check, QStringLiteral("导出")).endsWith(QStringLiteral("\n仍要导出吗？")));
+
+    // Nothing over the limit and nothing repeated: nothing to ask.
+    const cm::ClassCheck clear = cm::checkClass(list.mid(0, 1), 0, 3, kBank);
+    EXPECT_TRUE(clear.isEmpty());
+    EXPECT_EQ(cm::checkLines(clear), QStringList{cm::kMsgAllClear});
 }
 
 TEST_F(RepeatedClass, TheTreeMarksTitlesTheClassHasUsed) {

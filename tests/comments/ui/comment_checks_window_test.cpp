@@ -192,6 +192,10 @@ TEST_F(CommentChecksWindow, LengthCounterTheClassLimitAndTheQuestionBeforeExport
 
     enterNumber(limit, "10");
     EXPECT_EQ(cm::lengthLimit(cls), 10);
+    // The name list marks the stored comment that is too long.
+    EXPECT_EQ(names()->itemData(2, Qt::ToolTipRole).toString(), QStringLiteral("评语超过字数上限：17字"));
+    EXPECT_FALSE(names()->itemIcon(2).isNull());
+    EXPECT_FALSE(names()->itemIcon(1).isNull()); // 张伟 still has none
     EXPECT_EQ(countShown(), QStringLiteral("字数：6/10"));
     comment()->setFocus();
     typeInto(comment(), QStringLiteral("上课很认真。"));
@@ -263,7 +267,11 @@ TEST_F(CommentChecksWindow, RepetitionCheckAndTheTreeMarks) {
     const QString found =
         QStringLiteral("“") + polite +
         QStringLiteral("”（评语库“有礼貌”）用在了%1位学生的评语中：张伟、李小明、王小明、赵六%2");
-    w->entry(QStringLiteral("mCheckClass"))->trigger();
+    // F7, from the comment box as anywhere in the window.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    comment()->setFocus();
+    QTest::keyClick(comment(), Qt::Key_F7);
     auto* dialog = get<QWidget>(QStringLiteral("frmCheckPy"));
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());

@@ -64,7 +64,7 @@ TEST_F(ImportWindow, GuessedColumnsConfirmedProblemsAndTheResultShown) {
     shell::FileDialog::setNextFileName(csv(QStringLiteral("姓名;学号;数学;班主任\n"
                                                           "李四;1002;77;王老师\n"
                                                           "张三;1001;88;王老师\n"
-                                                          "王五;1003;缺考;王老师\n")
+                                                          "王五;1003;请假;王老师\n")
                                                .toUtf8()));
     menu("mFileIn");
     ASSERT_TRUE(readOrGone());
@@ -89,7 +89,7 @@ TEST_F(ImportWindow, GuessedColumnsConfirmedProblemsAndTheResultShown) {
     get<QPushButton>(d, "cmdImport(0)")->click();
     QStringList shown = shell::MessageBox::takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("第4行：“数学”的成绩“缺考”不是数字")))
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("第4行：“数学”的成绩“请假”不是数字")))
         << qPrintable(shown[0]);
     EXPECT_TRUE(shell::backups::list(shell::AppPaths::dataDir()).isEmpty());
     EXPECT_EQ(names(), QStringList{QStringLiteral("张三")});

@@ -9,8 +9,11 @@
 #include "scores/ui/frames/TaskFrame.h"
 #include "ui/ScoreWindowFixture.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
 #include <QUndoStack>
 
 namespace {
@@ -184,4 +187,30 @@ TEST_F(GridTyping, EveryEditIsUndoneAndRedoneWithTheKeys) {
     createClass(QStringLiteral("初二4班"));
     EXPECT_EQ(stack->count(), 0);
     EXPECT_FALSE(w->entry("mEditUndo")->isEnabled());
+}
+
+TEST_F(GridTyping, AbsentIsTypedAsTheEntryStripTakesItAndAScoresHistoryIsOnItsMenu) {
+    at(2, 4);
+    typeText(QStringLiteral("缺考"), Qt::Key_Return);
+    EXPECT_EQ(w->model().scoreCell(2, 4), scores::ScoreModel::ScoreCell::Absent);
+    EXPECT_EQ(stored("2", "js1"), "0");
+    at(2, 4);
+    typeKeys("88", Qt::Key_Return);
+    EXPECT_EQ(w->model().scoreCell(2, 4), scores::ScoreModel::ScoreCell::Present);
+    EXPECT_EQ(stored("2", "js1"), "88");
+    EXPECT_EQ(logWays(), QStringList{"js1:0→88:录入"});
+
+    std::unique_ptr<QMenu> menu(w->gridMenu(2, 4));
+    ASSERT_TRUE(menu);
+    QAction* history = menu->findChild<QAction*>(QStringLiteral("mGridHistory"));
+    ASSERT_TRUE(history);
+    history->trigger();
+    auto* dlg = w->findChild<QDialog*>(QStringLiteral("dlgCellHistory"));
+    ASSERT_TRUE(dlg);
+    auto* table = dlg->findChild<QTableWidget*>(QStringLiteral("tabHistory"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text() + table->item(0, 2)->text() + table->item(0, 3)->text(), "录入088");
+    EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("labHistoryTitle"))->text(), "学生2（2）的数学");
+    dlg->close();
 }
