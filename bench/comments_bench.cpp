@@ -89,6 +89,17 @@ void BM_LoadAndBuildTree(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The read alone, set against the baseline below.
+void BM_Load(benchmark::State& state) {
+    const QString path = library(int(state.range(0)));
+    for (auto _ : state) {
+        comments::PhraseLibrary lib;
+        if (!lib.load(path)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(lib.phrases().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Baseline of the read: the same rows through sqlite3 by hand, each
 // category parsed and each text decoded into a QString as the library does.
 void BM_LoadBaselineSqlite(benchmark::State& state) {
@@ -159,6 +170,7 @@ void BM_TreeViewFill(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LoadAndBuildTree)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBaselineSqlite)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTree)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTreeBaselineTitles)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);

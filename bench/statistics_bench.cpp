@@ -4,10 +4,14 @@
 // squares, extremes, line counts, then a sort per subject for the median and
 // the places). And the distribution charts of 20,000 students: the
 // histograms, every page's draw operations and one page painted.
+#include "classes/model/ClassFiles.h"
 #include "common/Require.h"
 #include "scores/model/ScoreChart.h"
 #include "scores/model/ScoreStatistics.h"
 #include "shell/ui/PagePainter.h"
+#include "store/Schema.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -165,5 +169,83 @@ void BM_Charts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Charts)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The teacher's click on "成绩统计表" and "名次表" for a class of 20,000
+// stored students (the class table and its absent marks read from the file,
+// the figures, the grid), beside the score table's own fill of the same
+// class as the floor of reading it.
+struct StoredGrade {
+    QTemporaryDir dir;
+    classes::ClassState cls;
+    std::unique_ptr<scores::ScoreModel> model;
+
+    StoredGrade() {
+        qputenv("VELTRANO_DATA_DIR", dir.path().toUtf8());
+        bench_support::require(store::ensureDataFiles(dir.path()).isEmpty(), "data files");
+        const QString name = QStringLiteral("高一年级");
+        bench_support::require(classes::ClassFiles::create(name, false).ok, "class");
+        model = std::make_unique<scores::ScoreModel>(cls);
+        bench_support::require(model->classOpened(name).ok, "class opened");
+        for (int k = 0; k < kSubjects; ++k)
+            bench_support::require(
+                model->addSubject(QStringLiteral("科目%1").arg(k), QString::number(k < 3 ? 150 : 100)).ok,
+                "subject");
+        const auto st = students(20000);
+        auto rs = store::Recordset::OpenTable(classes::ClassFiles::databasePath(), name);
+        store::Database db = rs->database();
+        bench_support::require(db.beginTransaction(), "begin");
+        for (size_t i = 0; i < st.size(); ++i) {
+            rs->AddNew();
+            rs->SetField(QStringLiteral("姓名"), QStringLiteral("学生%1").arg(i));
+            rs->SetField(QStringLiteral("编号"), QString::number(100001 + i));
+            for (int k = 0; k < kSubjects; ++k)
+                rs->SetField(QStringLiteral("js%1").arg(k),
+                             QVariant::fromValue(store::Currency::fromRaw(st[i].score[size_t(k)])));
+            bench_support::require(rs->Update(), "student row");
+        }
+        bench_support::require(db.commit(), "commit");
+        // 1 in 50 scores absent, as above.
+        bench_support::require(rs->Refresh(), "refresh");
+        bench_support::require(db.beginTransaction(), "begin marks");
+        QHash<qint64, scores::absent::Change> marks;
+        size_t i = 0;
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+            if (classes::isSettingsRow(rs->text(QStringLiteral("编号")))) continue;
+            if (st[i].absent) marks.insert(rs->storedKey(), {0x3f, st[i].absent});
+            ++i;
+        }
+        QString why;
+        bench_support::require(scores::absent::apply(db, name, marks, &why), "marks");
+        bench_support::require(db.commit(), "commit marks");
+        model->LoadSettings();
+    }
+};
+
+StoredGrade& stored() {
+    static StoredGrade g;
+    return g;
+}
+
+void BM_StatisticsTableClick(benchmark::State& state) {
+    scores::ScoreModel& m = *stored().model;
+    for (auto _ : state)
+        bench_support::require(scores::ShowStatisticsTable(m).ok, "statistics");
+    if (m.scoreGrid().text(7, 1) != m.classData().totalTitle) state.SkipWithError("wrong table");
+}
+BENCHMARK(BM_StatisticsTableClick)->Unit(benchmark::kMillisecond);
+
+void BM_RankTableClick(benchmark::State& state) {
+    scores::ScoreModel& m = *stored().model;
+    for (auto _ : state)
+        bench_support::require(scores::ShowRankTable(m, kSubjects).ok, "ranks");
+}
+BENCHMARK(BM_RankTableClick)->Unit(benchmark::kMillisecond);
+
+void BM_Floor_ScoreTableFill(benchmark::State& state) {
+    scores::ScoreModel& m = *stored().model;
+    for (auto _ : state)
+        m.ShowScoreTable();
+}
+BENCHMARK(BM_Floor_ScoreTableFill)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTimer>
+#include <optional>
 
 namespace shell {
 
@@ -47,7 +49,13 @@ void handleSecondStart(const QStringList& arguments) {
         tray->bringForward();
 }
 
-bool prepareDataFolder(const QString& dataDir, const QDateTime& now) {
+namespace {
+
+// The first part of preparing the data folder: the question about files
+// that lack tables, their repair and every missing file and table made.
+// Returns the stamp the day's backup takes, or nullopt when the program
+// must not go on.
+std::optional<QDateTime> prepareDataFiles(const QString& dataDir, const QDateTime& now) {
     QStringList repair;
     QDateTime dailyStamp = now;
     if (const QList<store::DataFileGap> gaps = store::checkDataFiles(dataDir); !gaps.isEmpty()) {
@@ -60,13 +68,13 @@ bool prepareDataFolder(const QString& dataDir, const QDateTime& now) {
             lines.join(u'\n') +
             QStringLiteral("\n\n是否先把数据文件备份到“备份”文件夹，再补上缺少的数据表？\n"
                            "选“否”将退出本程序，不改动任何文件。");
-        if (!MessageBox::ask(nullptr, question)) return false;
+        if (!MessageBox::ask(nullptr, question)) return std::nullopt;
         const Outcome saved = backups::backupAll(dataDir, now);
         if (!saved) {
             MessageBox::showAll(nullptr,
                                 saved.messages + QStringList{QStringLiteral(
                                                      "备份没有成功，所以没有修复这些文件，本程序将退出！")});
-            return false;
+            return std::nullopt;
         }
         // The day's backup below holds the files as repaired; it must not
         // take the name of the copy just made of them as they were.
@@ -76,11 +84,61 @@ bool prepareDataFolder(const QString& dataDir, const QDateTime& now) {
     // the same transaction that makes them.
     for (const QString& problem : ensureDataFilesWithStarterContent(dataDir, repair))
         MessageBox::show(nullptr, problem);
+    return dailyStamp;
+}
+
+// The second part: the backups folder tidied and the day's backup made.
+void keepDayBackup(const QString& dataDir, const QDateTime& stamp) {
     // Copies a killed backup left half made are of no use to anyone.
     backups::removeLeftovers(dataDir);
     // Once a day; a backup that fails is told and the program goes on.
-    const Outcome backedUp = backups::dailyBackup(dataDir, dailyStamp);
+    const Outcome backedUp = backups::dailyBackup(dataDir, stamp);
     if (!backedUp) MessageBox::showAll(nullptr, backedUp.messages);
+}
+
+// Makes the day's backup once the splash window has painted, so that the
+// copying (the whole data folder on a day's first start) does not hold up
+// the first picture; at the latest when the splash goes or the program
+// ends first.
+class DayBackupAfterSplash : public QObject {
+public:
+    DayBackupAfterSplash(QString dataDir, QDateTime stamp, QObject* parent)
+        : QObject(parent), dataDir_(std::move(dataDir)), stamp_(std::move(stamp)) {}
+    void watch(QWidget* splash) {
+        if (!splash) {
+            run();
+            return;
+        }
+        splash->installEventFilter(this);
+        connect(splash, &QObject::destroyed, this, &DayBackupAfterSplash::run);
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &DayBackupAfterSplash::run);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After this paint has been shown.
+            QTimer::singleShot(0, this, &DayBackupAfterSplash::run);
+        }
+        return false;
+    }
+
+private:
+    void run() {
+        if (done_) return;
+        done_ = true;
+        keepDayBackup(dataDir_, stamp_);
+    }
+    QString dataDir_;
+    QDateTime stamp_;
+    bool done_ = false;
+};
+
+} // namespace
+
+bool prepareDataFolder(const QString& dataDir, const QDateTime& now) {
+    const std::optional<QDateTime> stamp = prepareDataFiles(dataDir, now);
+    if (!stamp) return false;
+    keepDayBackup(dataDir, *stamp);
     return true;
 }
 
@@ -94,8 +152,14 @@ int runProgram(QApplication& app) {
     QObject::connect(&instance, &SingleInstance::messageReceived, &app, &handleSecondStart);
 
     installFonts();
-    if (!prepareDataFolder(AppPaths::dataDir(), QDateTime::currentDateTime())) return 1;
-
+    // As prepareDataFolder(), with the day's backup made once the splash
+    // has painted.
+    const std::optional<QDateTime> stamp =
+        prepareDataFiles(AppPaths::dataDir(), QDateTime::currentDateTime());
+    if (!stamp) return 1;
+    auto* dayBackup = new DayBackupAfterSplash(AppPaths::dataDir(), *stamp, &app);
+    // Watched before it is shown: showing may paint it at once.
+    dayBackup->watch(Windows::instance().load(QStringLiteral("frmTarvek")));
     Windows::instance().open(QStringLiteral("frmTarvek"));
     openRequestedWindow(app.arguments());
     return app.exec();

@@ -32,7 +32,9 @@ void handleSecondStart(const QStringList& arguments);
 bool prepareDataFolder(const QString& dataDir, const QDateTime& now);
 
 // Sets up the data folder, fonts and windows, starts with the splash window
-// (or the window named by --open NAME) and runs the event loop.
+// (or the window named by --open NAME) and runs the event loop. The data
+// folder is prepared as prepareDataFolder() does, but for the day's backup,
+// made once the splash has painted so that it does not hold up the start.
 int runProgram(QApplication& app);
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include "classes/model/ClassTable.h"
 #include "shell/core/Units.h"
 #include "shell/docs/SpreadsheetWriter.h"
+#include "store/DirectTable.h"
 #include "store/Store.h"
 
 namespace comments {
@@ -15,15 +16,30 @@ namespace ct = classes::classtable;
 shell::Outcome commentListing(const QString& cls, QList<CommentEntry>& out) {
     out.clear();
     QString why;
-    auto rs = store::Recordset::OpenTable(classes::ClassFiles::databasePath(), cls, &why);
-    if (!rs)
+    std::optional<store::DirectTable> table =
+        store::DirectTable::open(classes::ClassFiles::databasePath(), cls, &why);
+    if (!table)
         return shell::Outcome::fail(shell::Reason::Failed, classes::ClassFiles::unreadableMessage(cls, why));
-    const ct::Columns col(*rs);
-    out.reserve(rs->RecordCount());
-    ct::forEachStudent(*rs, col, [&](const QString&) {
-        QString name = rs->text(col.name);
-        if (!name.isEmpty()) out.append(CommentEntry{std::move(name), rs->text(col.content)});
+    // Read straight from the rows as they are stepped: an export reads every
+    // student once and keeps nothing else. A field the table lacks reads as
+    // empty, as it does through a cursor.
+    QList<int> fields;
+    auto place = [&](const QString& name) {
+        const int at = table->fieldIndex(name);
+        if (at < 0) return -1;
+        fields.append(at);
+        return int(fields.size()) - 1;
+    };
+    const int number = place(ct::kNumber), name = place(ct::kName), content = place(ct::kContent);
+    auto text = [](const store::RowView& row, int i) { return i < 0 ? QString() : row.text(i); };
+    const bool read = table->forEachRow(fields, [&](const store::RowView& row) {
+        if (classes::isSettingsRow(text(row, number))) return;
+        QString student = text(row, name);
+        if (!student.isEmpty()) out.append(CommentEntry{std::move(student), text(row, content)});
     });
+    if (!read)
+        return shell::Outcome::fail(shell::Reason::Failed,
+                                    classes::ClassFiles::unreadableMessage(cls, table->lastError()));
     return shell::Outcome::done();
 }
 

@@ -104,7 +104,8 @@ bool apply(store::Database& db, const QString& className, const QHash<qint64, Ch
     QString problem;
     auto rs = open(db, marking, &problem);
     if (!rs) {
-        if (problem.isEmpty()) return true; // nothing marked anywhere: nothing to unmark
+        // No table of marks (or one that is not ours): nothing to unmark.
+        if (problem.isEmpty() || !marking) return true;
         *why = problem;
         return false;
     }

@@ -33,7 +33,9 @@ class Marks {
 public:
     bool empty() const { return bySt_.isEmpty(); }
     quint16 of(qint64 student) const { return bySt_.value(student, 0); }
-    bool has(qint64 student, int slot) const { return (of(student) >> slot) & 1u; }
+    bool has(qint64 student, int slot) const {
+        return slot >= 0 && slot < 16 && ((of(student) >> slot) & 1u);
+    }
     void set(qint64 student, int slot, bool on);
     int count() const;
 

@@ -44,6 +44,7 @@ public:
     shell::DrawPage page(int index) const override;
 
     const std::vector<Histogram>& charts() const { return charts_; }
+    const QString& title() const { return title_; }
     static QString pageTitle(const QString& title, const QString& subject);
 
     // A4 across, in twips.

@@ -120,10 +120,11 @@ Outcome ScoreModel::writeScore(store::Recordset& rs, int slot, const QVariant& v
 Outcome ScoreModel::writeMarkedScore(store::Recordset& rs, int slot, const QVariant& value, bool absentNow,
                                      ScoreChange& made) {
     QString why;
+    // Marks that cannot be read refuse a mark, never a score.
     const std::optional<absent::Marks> marks = readMarks(rs, &why);
-    if (!marks) return Outcome::fail(Reason::Failed, why);
+    if (!marks && absentNow) return Outcome::fail(Reason::Failed, why);
     const qint64 key = rs.storedKey();
-    made.wasAbsent = marks->has(key, slot);
+    made.wasAbsent = marks && marks->has(key, slot);
     made.absent = absentNow;
     // The score, its change-log row and its mark change together or not at all.
     store::Database db = rs.database();

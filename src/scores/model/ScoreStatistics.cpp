@@ -37,7 +37,8 @@ __int128 lineFloor(store::Currency percent, __int128 full) {
 __int128 weightedRaw(int64_t score, store::Currency weight) {
     if (weight.raw() == 100 * kScale) return score; // × 100 %: the score itself
     const int64_t w = weight.raw();
-    if ((score >= 0 ? score : -score) < (int64_t(1) << 31) && (w >= 0 ? w : -w) < (int64_t(1) << 31)) {
+    constexpr int64_t kSmall = int64_t(1) << 31;
+    if (score > -kSmall && score < kSmall && w > -kSmall && w < kSmall) {
         auto div = [](int64_t a, int64_t b) {
             const int64_t q = ((a < 0 ? -a : a) + b / 2) / b;
             return a < 0 ? -q : q;

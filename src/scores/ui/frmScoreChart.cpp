@@ -14,6 +14,18 @@
 
 namespace scores {
 
+namespace {
+
+// A file name suggested from the chart's title: a "/" of a class name
+// would make a folder of it.
+QString fileName(const QString& title) {
+    QString out = title;
+    out.replace(u'/', u'-').replace(u'\\', u'-');
+    return out;
+}
+
+} // namespace
+
 // The page shown scaled to the widget, white on the window's grey.
 class frmScoreChart::Canvas : public QWidget {
 public:
@@ -94,7 +106,8 @@ void frmScoreChart::showPage(int index) {
 
 void frmScoreChart::print() {
     QString pdf;
-    const Outcome printed = shell::printOnDefaultPrinter(*layout_, this, QStringLiteral("成绩分布图"), &pdf);
+    const Outcome printed = shell::printOnDefaultPrinter(
+        *layout_, this, fileName(layout_->title() + QStringLiteral(" 成绩分布图")), &pdf);
     if (printed.reason == Reason::NotChosen) return; // the file dialog was cancelled
     if (!printed.ok)
         shell::MessageBox::showAll(this, printed.messages);
@@ -105,9 +118,10 @@ void frmScoreChart::print() {
 
 void frmScoreChart::savePng() {
     const QString subject = layout_->charts()[size_t(page_)].subject;
-    QString path = shell::FileDialog::getSaveFileName(this, QStringLiteral("保存成绩分布图"),
-                                                      subject + QStringLiteral("成绩分布图.png"),
-                                                      QStringLiteral("PNG 图片 (*.png)"));
+    QString path = shell::FileDialog::getSaveFileName(
+        this, QStringLiteral("保存成绩分布图"),
+        fileName(ScoreChartLayout::pageTitle(layout_->title(), subject)) + QStringLiteral(".png"),
+        QStringLiteral("PNG 图片 (*.png)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
     // 150 dots an inch: sharp on paper, small enough to mail.
@@ -123,8 +137,8 @@ void frmScoreChart::savePng() {
 }
 
 void frmScoreChart::savePdf() {
-    const QString path =
-        shell::choosePdfFile(this, QStringLiteral("保存成绩分布图"), QStringLiteral("成绩分布图.pdf"));
+    const QString path = shell::choosePdfFile(this, QStringLiteral("保存成绩分布图"),
+                                              fileName(layout_->title() + QStringLiteral(" 成绩分布图.pdf")));
     if (path.isEmpty()) return;
     const Outcome written = shell::printPagesToPdf(*layout_, path);
     shell::MessageBox::show(

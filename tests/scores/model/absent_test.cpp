@@ -175,14 +175,20 @@ TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
     EXPECT_FALSE(typed.ok);
     EXPECT_EQ(typed.messages, QStringList{QStringLiteral("无法读取缺考记录：") + why});
     EXPECT_EQ(snapshot(), before);
+    // A score is still stored, and a student still deleted.
+    ASSERT_TRUE(
+        model.storeScore(QStringLiteral("语文"), false, QStringLiteral("S01"), QStringLiteral("96")).ok);
+    ASSERT_TRUE(model.deleteStudent(QStringLiteral("S12")).ok);
     model.ShowScoreTable();
-    EXPECT_EQ(model.scoreGrid().text(1, 3), QStringLiteral("95"));
+    EXPECT_EQ(model.scoreGrid().text(1, 3), QStringLiteral("96"));
+    EXPECT_EQ(model.scoreGrid().text(12, 2), QString());
     EXPECT_EQ(model.statusPanel(0), QStringLiteral("无法读取缺考记录：") + why);
 
     ASSERT_TRUE(classes::ClassFiles::create(stats::kLinesTable, false).ok);
+    const QStringList kept = snapshot();
     const Outcome lines =
         saveStatLines(model, 0, QStringLiteral("60"), QStringLiteral("85"), QStringLiteral("40"));
     EXPECT_FALSE(lines.ok);
     EXPECT_TRUE(lines.messages.value(0).startsWith(QStringLiteral("保存失败："))) << lines.messages.value(0);
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(snapshot(), kept);
 }

@@ -223,3 +223,25 @@ TEST_F(ScoreStatistics, DistributionChartCountsBandsAndMarksTheLines) {
     EXPECT_EQ(odd.counts.size(), 101u);
     EXPECT_EQ(odd.outside, 2);
 }
+
+TEST_F(ScoreStatistics, TheTotalIsTheScoreTablesWeightedTotal) {
+    twelveStudents();
+    // Weights of 33.3333 % and 150 %: every step rounds, as the score table's total does.
+    ASSERT_TRUE(saveCompositeFormula(model, QStringLiteral("总分"),
+                                     {{true, QStringLiteral("33.3333")}, {true, QStringLiteral("150")}})
+                    .ok);
+    model.ShowScoreTable();
+    QHash<QString, QString> shown;
+    for (int r = 1; r <= 12; ++r)
+        shown.insert(model.scoreGrid().text(r, 2), model.scoreGrid().text(r, 5));
+    ASSERT_TRUE(ShowRankTable(model, -1).ok);
+    int compared = 0;
+    for (int r = 1; r <= 12; ++r) {
+        const QString number = model.scoreGrid().text(r, 2);
+        if (number == u"S09") continue; // absent in 语文: no total
+        EXPECT_EQ(model.scoreGrid().text(r, 7), shown.value(number)) << number;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 11);
+    EXPECT_EQ(model.scoreGrid().text(0, 7), QStringLiteral("总分"));
+}

@@ -172,6 +172,19 @@ TEST_F(StatisticsWindow, RankViewSortsAndAbsentMarksComeFromTheGridMenu) {
     Q_EMIT key->activated(2);
     EXPECT_EQ(w->grid()->grid().column(2).mid(0, 4), (QStringList{"S01", "S03", "S02", "S04"}));
     EXPECT_EQ(w->model().viewState().printTitle, QStringLiteral("初一1班 名次表"));
+    // Exported as the other views are: places as numbers, absences as "缺考".
+    menu("mFileOut");
+    const QStringList opened = shell::takeShellOpened();
+    ASSERT_EQ(opened.size(), 1);
+    shell::MessageBox::takeShown();
+    EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("初一1班 名次表")))
+        << opened[0].toStdString();
+    const auto b = testing_support::readXlsx(opened[0]);
+    ASSERT_TRUE(b.ok()) << b.error.toStdString();
+    EXPECT_EQ(b.value("C7").toString(), QStringLiteral("S03"));
+    EXPECT_EQ(b.value("E5").toString(), QStringLiteral("名次"));
+    EXPECT_EQ(b.value("G7").toInt(), 2) << "丙's place in 数学";
+    EXPECT_EQ(b.value("D7").toString(), QStringLiteral("缺考"));
     if (qEnvironmentVariableIsSet("VELTRANO_SHOTS")) {
         w->resize(1366, 740);
         QCoreApplication::processEvents();
@@ -218,4 +231,28 @@ TEST_F(StatisticsWindow, ChartWindowShowsEachSubjectAndSavesPngAndPdf) {
     EXPECT_EQ(shell::MessageBox::takeShown(),
               QStringList{QStringLiteral("没有找到打印机，已经打印到文件“%1”！").arg(printed)});
     EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("数学成绩分布图")));
+}
+
+// The two frames' controls lie inside them and clear of one another.
+TEST_F(StatisticsWindow, FramesHoldTheirControlsWithoutOverlap) {
+    w->show();
+    for (const int index : {scores::FrameStatistics::kIndex, scores::FrameRanks::kIndex}) {
+        scores::TaskFrame* f = w->frame(index);
+        f->open();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(f->objectName().toStdString());
+        ASSERT_TRUE(f->isVisible());
+        QList<QWidget*> shown;
+        for (QWidget* c : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(f)) shown << c;
+        for (int i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(f->rect().contains(shown[i]->geometry())) << shown[i]->objectName().toStdString();
+            if (auto* l = qobject_cast<QLabel*>(shown[i])) {
+                EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            }
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " / " << shown[j]->objectName().toStdString();
+        }
+    }
 }

@@ -24,7 +24,7 @@ QLabel* label(const QString& text, const QString& name, const QRect& place, QWid
 } // namespace
 
 FrameStatistics::FrameStatistics(frmStudenCJ* window)
-    : TaskFrame(kIndex, QStringLiteral("成绩统计"), QPoint(2880, 5400), QSize(560, 116), window) {
+    : TaskFrame(kIndex, QStringLiteral("成绩统计"), QPoint(2880, 6000), QSize(560, 116), window) {
     setObjectName(QStringLiteral("famStatistics"));
     label(QStringLiteral("考试名称"), QStringLiteral("labStat(0)"), QRect(12, 24, 58, 26), this);
     exam_ = new QLineEdit(this);
