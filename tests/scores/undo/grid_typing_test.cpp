@@ -7,8 +7,10 @@
 #include "ScoresFixture.h"
 #include "classes/model/ChangeLog.h"
 #include "scores/ui/frames/TaskFrame.h"
+#include "shell/core/Settings.h"
 #include "ui/ScoreWindowFixture.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,4 +215,37 @@ TEST_F(GridTyping, AbsentIsTypedAsTheEntryStripTakesItAndAScoresHistoryIsOnItsMe
     EXPECT_EQ(table->item(0, 1)->text() + table->item(0, 2)->text() + table->item(0, 3)->text(), "录入088");
     EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("labHistoryTitle"))->text(), "学生2（2）的数学");
     dlg->close();
+}
+
+TEST_F(GridTyping, QuietConfirmationsAreASettingOfTheSettingsWindow) {
+    // Off unless set: the entry strip asks as it always has.
+    menu("mEditSubject");
+    scores::TaskFrame* entry = w->frame(2);
+    clickCell(1, 3);
+    auto* score = get<QLineEdit>(entry, QStringLiteral("txtStudensCj"));
+    score->setText("81");
+    get<QPushButton>(entry, QStringLiteral("cmdAddCjYes(1)"))->click();
+    EXPECT_EQ(shell::MessageBox::takeShown(), QStringList{scores::msg::kScoreStored});
+
+    // Switched on in the settings window, kept in the settings file.
+    QWidget* settings = shell::Windows::instance().open(QStringLiteral("frmSetSystem"));
+    ASSERT_TRUE(settings);
+    auto* quiet = get<QCheckBox>(settings, QStringLiteral("cheQuiet"));
+    EXPECT_FALSE(quiet->isChecked());
+    quiet->setChecked(true);
+    get<QPushButton>(settings, QStringLiteral("cmdYesNo(0)"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shell::quietConfirmations());
+
+    clickCell(1, 3);
+    score->setText("82");
+    get<QPushButton>(entry, QStringLiteral("cmdAddCjYes(1)"))->click();
+    EXPECT_TRUE(shell::MessageBox::takeShown().isEmpty());
+    EXPECT_EQ(w->statusPanel(0)->text(), scores::msg::kScoreStored);
+    EXPECT_EQ(stored("1", "js0"), "82");
+    // A refusal still asks.
+    score->setText("8x");
+    get<QPushButton>(entry, QStringLiteral("cmdAddCjYes(1)"))->click();
+    EXPECT_EQ(shell::MessageBox::takeShown(), QStringList{scores::msg::kNumberOnly});
+    ASSERT_TRUE(shell::setQuietConfirmations(false).ok);
 }
