@@ -75,8 +75,10 @@ QString pickedName(const shell::Grid& grid, int row) {
 
 bool isReservedName(const QString& name) {
     const QString n = name.trimmed();
-    return n.compare(u"files", Qt::CaseInsensitive) == 0 || n.compare(u"dataBak", Qt::CaseInsensitive) == 0 ||
-           n.compare(u"changeLog", Qt::CaseInsensitive) == 0 || n.startsWith(u"sqlite_", Qt::CaseInsensitive);
+    for (const QString& own : {QStringLiteral("files"), QStringLiteral("dataBak"), kAbsentTable, kLinesTable,
+                               kExamTable, QStringLiteral("changeLog")})
+        if (n.compare(own, Qt::CaseInsensitive) == 0) return true;
+    return n.startsWith(u"sqlite_", Qt::CaseInsensitive);
 }
 
 bool exists(const QString& name) {

@@ -53,10 +53,17 @@ void ensureListRows(shell::Grid& grid);
 // "文件名" cell of a data row; the heading row and empty rows give "".
 QString pickedName(const shell::Grid& grid, int row);
 
+// The tables the score manager keeps in the class file beside the classes:
+// the absent marks, the statistics lines and the exam of each class.
+inline const QString kAbsentTable = QStringLiteral("statAbsent");
+inline const QString kLinesTable = QStringLiteral("statLines");
+inline const QString kExamTable = QStringLiteral("statExam");
+
 // Whether `name` (trimmed, any case) is one of the file's own tables,
-// "files", "dataBak" and the change log "changeLog", or one of SQLite's ("sqlite_..."): never a class,
-// neither to create nor to open, so that no student or subject is ever
-// written into the class list or the template.
+// "files", "dataBak", the change log "changeLog" and the score manager's
+// tables above, or one of SQLite's ("sqlite_..."): never a class, neither
+// to create nor to open, so that no student or subject is ever written into
+// the class list, the template or a table kept beside the classes.
 bool isReservedName(const QString& name);
 
 // The table name a typed class name becomes: the name without its

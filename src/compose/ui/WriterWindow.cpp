@@ -391,14 +391,15 @@ void WriterWindow::stepClicked(int n) {
 void WriterWindow::showPreview(const QString& text) {
     auto* w = qobject_cast<shell::frmViewText*>(
         shell::Windows::instance().open(QStringLiteral("frmViewText"), this));
+    preview_ = w;
     if (w) w->setText(text);
     // The teacher goes on choosing in this window.
     activateWindow();
 }
 
 void WriterWindow::closePreview() {
-    auto& windows = shell::Windows::instance();
-    if (windows.find(QStringLiteral("frmViewText"))) windows.unload(QStringLiteral("frmViewText"));
+    // Only the preview this window opened: another tool's stays open.
+    if (preview_) shell::Windows::instance().unload(preview_.data());
 }
 
 void WriterWindow::replaceArticle(const QString& text) {

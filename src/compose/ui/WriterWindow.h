@@ -5,6 +5,7 @@
 #include "shell/ui/MenuTable.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -21,6 +22,7 @@ class QHBoxLayout;
 
 namespace shell {
 class EditMenu;
+class frmViewText;
 class NumberGrid;
 class Tree;
 class TreeView;
@@ -199,6 +201,8 @@ private:
 
     int step_ = -1;
     QString savedPath_;
+    // The statement preview this window opened, if it is still open.
+    QPointer<shell::frmViewText> preview_;
 };
 
 } // namespace compose

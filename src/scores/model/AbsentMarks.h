@@ -6,6 +6,7 @@
 // per class, student row and subject field. The statistics, ranks and
 // distribution leave marked scores out, and the score views show "缺考".
 
+#include "classes/model/ClassFiles.h"
 #include "store/Store.h"
 
 #include <QHash>
@@ -16,8 +17,9 @@ namespace scores {
 
 namespace absent {
 
-// The table of marks and its fields.
-inline const QString kTable = QStringLiteral("statAbsent");
+// The table of marks and its fields. The class file keeps its name among
+// the names no class may take.
+inline const QString& kTable = classes::ClassFiles::kAbsentTable;
 inline const QString kClassField = QStringLiteral("班级");
 inline const QString kStudentField = QStringLiteral("记录");
 inline const QString kSlotField = QStringLiteral("科目");

@@ -44,8 +44,9 @@ struct StatSettings {
 };
 
 namespace stats {
-inline const QString kLinesTable = QStringLiteral("statLines");
-inline const QString kExamTable = QStringLiteral("statExam");
+// Kept beside the classes, under names no class may take.
+inline const QString& kLinesTable = classes::ClassFiles::kLinesTable;
+inline const QString& kExamTable = classes::ClassFiles::kExamTable;
 } // namespace stats
 
 namespace msg {

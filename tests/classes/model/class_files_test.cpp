@@ -94,6 +94,42 @@ TEST(ClassFiles, RefusalsLeaveFilesAndTablesUnchanged) {
     }
 }
 
+// The score manager keeps its own tables in the class file. Their names are
+// never a class, in any case and whether or not the tables are there yet:
+// the same message as for the file's other tables, and nothing written.
+TEST(ClassFiles, TheScoreManagersTablesAreNoClassNames) {
+    testing_support::DataFolder folder;
+    const QString db = folder.file(store::kClassDb);
+    {
+        // The marks' table already made, the others not yet.
+        store::Database d = store::Database::OpenDatabase(db);
+        ASSERT_TRUE(d.CreateTable(cf::kAbsentTable, {{QStringLiteral("班级"), store::FieldKind::Text, 50}}))
+            << d.lastError().toStdString();
+    }
+    const QStringList tablesBefore = store::Database::OpenDatabase(db).tables();
+    const char* const names[] = {"statAbsent", "STATABSENT", " statabsent ", "statLines",
+                                 "StatLines",  "statExam",   "STATEXAM\t"};
+    for (const char* typed : names) {
+        const QString name = QString::fromUtf8(typed);
+        SCOPED_TRACE(typed);
+        EXPECT_TRUE(cf::isReservedName(name));
+        const auto out = cf::create(name, true);
+        EXPECT_EQ(out.reason, Reason::Invalid);
+        EXPECT_EQ(out.messages, QStringList{cf::kMsgReservedName});
+        EXPECT_TRUE(cf::list().isEmpty());
+        EXPECT_EQ(store::Database::OpenDatabase(db).tables(), tablesBefore);
+        // Nor is one opened as a class.
+        EXPECT_FALSE(cf::exists(name));
+        EXPECT_EQ(cf::classProblem(name), cf::kMsgNotAClass);
+    }
+    // Names that only begin like them are classes as any other.
+    for (const QString& name : {QStringLiteral("statAbsent2"), QStringLiteral("stat Lines")}) {
+        ASSERT_TRUE(cf::create(name, false)) << name.toStdString();
+        EXPECT_FALSE(cf::isReservedName(name));
+    }
+    EXPECT_EQ(cf::list(), (QStringList{QStringLiteral("statAbsent2"), QStringLiteral("stat Lines")}));
+}
+
 // The file refuses a step after the class table is made: the class is not
 // made at all, the store's reason is said, and the next class is made as
 // usual (nothing was left open to take it in).

@@ -206,3 +206,21 @@ TEST_F(WriterTest, PlanEditorAddsAMonthStatementTheWriterThenLists) {
     EXPECT_EQ(lib.monthStatements(9), QStringList{"做好开学准备。"});
     EXPECT_EQ(lib.weekStatements(4), QStringList{"做好开学准备。"});
 }
+
+TEST_F(WriterTest, PlanClosesOnlyThePreviewItOpened) {
+    add(Writer::Plan, Stage::Start, "倡议型", "开头O", "O");
+    auto* w = open("frmKaiXueJiHua");
+    ASSERT_NE(w, nullptr);
+    clickNode(w, "swCy1", true);
+    pickItem(w, 0, "开头O", false);
+    ASSERT_NE(shell::Windows::instance().find("frmViewText"), nullptr);
+    // Closed, then opened again by another tool: that one is not the
+    // writer's to close when it takes its opening.
+    ASSERT_TRUE(shell::Windows::instance().unload("frmViewText"));
+    ASSERT_NE(shell::Windows::instance().open("frmViewText"), nullptr);
+    ASSERT_TRUE(button(w, 1)->isEnabled());
+    button(w, 1)->click();
+    EXPECT_EQ(articleText(w), "O");
+    EXPECT_NE(shell::Windows::instance().find("frmViewText"), nullptr);
+    EXPECT_TRUE(shell::Windows::instance().unload("frmViewText"));
+}

@@ -16,6 +16,13 @@ protected:
         EXPECT_TRUE(m) << why.toStdString();
         return m.value_or(absent::Marks());
     }
+    // A class-shaped table under one of our tables' names, as a class made
+    // before the name was kept for the score manager: the class file now
+    // refuses such a class, so it is made straight in the store.
+    void foreignTable(const QString& name) {
+        store::Database db = store::Database::OpenDatabase(dbPath());
+        ASSERT_TRUE(db.CreateTable(name, store::classTableFields())) << db.lastError().toStdString();
+    }
     QString stored(const QString& number, int slot) {
         auto rs = table();
         for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
@@ -164,7 +171,7 @@ TEST_F(AbsentScores, ScoresOutsideThePaperAreHighlightedAndCounted) {
 // any mark was written): the statistics say so, an absent score is refused
 // and nothing is written, and the score table still shows every score.
 TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
-    ASSERT_TRUE(classes::ClassFiles::create(absent::kTable, false).ok);
+    foreignTable(absent::kTable);
     twelveStudentsWithoutMarks();
     const QString why = QStringLiteral("数据库中的表“statAbsent”不是缺考记录表。");
     const Outcome shown = ShowStatisticsTable(model);
@@ -184,7 +191,7 @@ TEST_F(AbsentScores, ATableOfTheMarksNameThatIsNotOursIsNamedAndLeftAlone) {
     EXPECT_EQ(model.scoreGrid().text(12, 2), QString());
     EXPECT_EQ(model.statusPanel(0), QStringLiteral("无法读取缺考记录：") + why);
 
-    ASSERT_TRUE(classes::ClassFiles::create(stats::kLinesTable, false).ok);
+    foreignTable(stats::kLinesTable);
     const QStringList kept = snapshot();
     const Outcome lines =
         saveStatLines(model, 0, QStringLiteral("60"), QStringLiteral("85"), QStringLiteral("40"));
