@@ -75,8 +75,8 @@ QString pickedName(const shell::Grid& grid, int row) {
 
 bool isReservedName(const QString& name) {
     const QString n = name.trimmed();
-    for (const QString& own :
-         {QStringLiteral("files"), QStringLiteral("dataBak"), kAbsentTable, kLinesTable, kExamTable})
+    for (const QString& own : {QStringLiteral("files"), QStringLiteral("dataBak"), kAbsentTable, kLinesTable,
+                               kExamTable, QStringLiteral("changeLog")})
         if (n.compare(own, Qt::CaseInsensitive) == 0) return true;
     return n.startsWith(u"sqlite_", Qt::CaseInsensitive);
 }

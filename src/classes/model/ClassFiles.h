@@ -60,10 +60,10 @@ inline const QString kLinesTable = QStringLiteral("statLines");
 inline const QString kExamTable = QStringLiteral("statExam");
 
 // Whether `name` (trimmed, any case) is one of the file's own tables,
-// "files", "dataBak" and the score manager's tables above, or one of
-// SQLite's ("sqlite_..."): never a class, neither to create nor to open, so
-// that no student or subject is ever written into the class list, the
-// template or a table kept beside the classes.
+// "files", "dataBak", the change log "changeLog" and the score manager's
+// tables above, or one of SQLite's ("sqlite_..."): never a class, neither
+// to create nor to open, so that no student or subject is ever written into
+// the class list, the template or a table kept beside the classes.
 bool isReservedName(const QString& name);
 
 // The table name a typed class name becomes: the name without its

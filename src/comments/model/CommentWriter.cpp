@@ -2,6 +2,7 @@
 
 #include "CommentChecks.h"
 
+#include "classes/model/ChangeLog.h"
 #include "classes/model/ClassFiles.h"
 #include "classes/model/ClassState.h"
 #include "classes/model/ClassTable.h"
@@ -66,11 +67,20 @@ Outcome writeRows(const QString& cls, const QList<qint64>& keys, const QString& 
     if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
     auto rs = store::Recordset::OpenTable(db, cls, &error);
     if (!rs) return Outcome::storeFailed(error);
+    // Each change goes into the class database's change log with it.
+    const auto log = classes::changelog::Writer::open(db, &error);
+    if (!log) return Outcome::storeFailed(error);
+    const ct::Columns col(*rs);
     for (qint64 key : keys) {
         if (!seek(*rs, key))
             return Outcome::storeFailed(QStringLiteral("这位学生的记录已不在班级“%1”中。").arg(cls));
+        const QString before = rs->text(field);
+        const QString number = rs->text(col.number), name = rs->text(col.name);
         if (!rs->Edit() || !rs->SetField(field, value) || !rs->Update())
             return Outcome::storeFailed(rs->lastError());
+        if (rs->text(field) != before &&
+            !log->add(cls, key, number, name, field, before, rs->text(field), classes::changelog::Way::Typed))
+            return Outcome::storeFailed(log->lastError());
         if (lastKey) *lastKey = key;
     }
     if (!tx.commit()) return Outcome::storeFailed(tx.lastError());

@@ -89,13 +89,31 @@ void ScoreModel::chooseEntrySubject(int index) {
     if (index >= 0) viewState_.entrySubject = index;
 }
 
+Outcome scoreRule(const QString& typed, QString& score) {
+    Outcome out = Outcome::done();
+    score = typed.trimmed();
+    if (score.isEmpty()) {
+        out.messages << msg::kEmptyScore;
+        score = QStringLiteral("0");
+    }
+    if (!store::Currency::parse(score)) {
+        out.messages << msg::kNumberOnly;
+        out.ok = false;
+        out.reason = Reason::Invalid;
+    }
+    return out;
+}
+
 Outcome ScoreModel::writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous) {
-    const int field = rs.fieldIndex(QStringLiteral("js%1").arg(slot));
-    const QVariant before = rs.Fields(field);
-    if (!rs.Edit()) return Outcome::storeFailed(rs.lastError());
-    rs.SetField(field, value);
-    if (!rs.Update()) return Outcome::storeFailed(rs.lastError());
-    if (previous) *previous = before;
+    const qint64 key = rs.storedKey();
+    const QString field = QStringLiteral("js%1").arg(slot);
+    ClassChange cell;
+    cell.cells.append({key, field, {}, value});
+    const Outcome written = writeChangeIn(rs, cell, false, classes::changelog::Way::Typed, true, true);
+    // The walk of the table leaves the cursor elsewhere: back to the row.
+    moveToKey(rs, key);
+    if (!written) return written;
+    if (previous) *previous = cell.cells.isEmpty() ? rs.Fields(field) : cell.cells.first().from;
     return Outcome::done(msg::kScoreStored);
 }
 
@@ -108,16 +126,16 @@ Outcome ScoreModel::writeMarkedScore(store::Recordset& rs, int slot, const QVari
     const qint64 key = rs.storedKey();
     made.wasAbsent = marks && marks->has(key, slot);
     made.absent = absentNow;
-    if (made.wasAbsent == absentNow) return writeScore(rs, slot, value, &made.from);
-    // The score and its mark change together or not at all.
+    // The score, its change-log row and its mark change together or not at all.
     store::Database db = rs.database();
     store::Transaction tx(db);
     if (!tx.begun()) return Outcome::storeFailed(tx.lastError());
     const Outcome written = writeScore(rs, slot, value, &made.from);
     if (!written) return written;
-    if (!absent::write(db, cls_.workingClass(), key, slot, absentNow, &why)) return Outcome::storeFailed(why);
+    if (made.wasAbsent != absentNow && !absent::write(db, cls_.workingClass(), key, slot, absentNow, &why))
+        return Outcome::storeFailed(why);
     if (!tx.commit()) return Outcome::storeFailed(tx.lastError());
-    shownMarks_.set(key, slot, absentNow);
+    if (made.wasAbsent != absentNow) shownMarks_.set(key, slot, absentNow);
     return written;
 }
 
@@ -155,15 +173,15 @@ Outcome ScoreModel::markAbsentAt(int row, int col, bool absentNow) {
     return markAbsent(shownStudents_.keys[size_t(row - 1)], col - 3, absentNow);
 }
 
-Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous) {
+Outcome ScoreModel::setScore(qint64 student, int slot, const QVariant& value, QVariant* previous,
+                             classes::changelog::Way way) {
     if (slot < 0 || slot >= kSlots) return Outcome::fail(Reason::Invalid, msg::kUnknownSubject);
-    const bool inStep = scoreTableInStep();
-    const Outcome written = editClass([&](store::Recordset& rs) {
-        if (!moveToKey(rs, student)) return Outcome::fail(Reason::NotFound, msg::kNoSuchNumber);
-        return writeScore(rs, slot, value, previous);
-    });
-    if (written) showStoredScore(student, inStep);
-    return written;
+    ClassChange change;
+    change.cells.append({student, QStringLiteral("js%1").arg(slot), {}, value});
+    const Outcome written = writeCells(change, way);
+    if (!written) return written;
+    if (previous) *previous = change.cells.isEmpty() ? value : change.cells.first().from;
+    return Outcome::done(msg::kScoreStored);
 }
 
 Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QString& studentText,
@@ -185,20 +203,11 @@ Outcome ScoreModel::storeScore(const QString& subjectText, bool byName, const QS
         viewState_.entrySubject = k;
     }
 
-    Outcome out;
     QString score = scoreBox.trimmed();
     // "缺考" or "缺": the student was absent; the score stored is 0.
     const bool absentTyped = absent::isAbsentText(score);
-    if (absentTyped) score = QStringLiteral("0");
-    if (score.isEmpty()) {
-        out.messages << msg::kEmptyScore;
-        score = QStringLiteral("0");
-    }
-    if (!store::Currency::parse(score)) {
-        out.messages << msg::kNumberOnly;
-        out.reason = Reason::Invalid;
-        return out;
-    }
+    Outcome out = scoreRule(absentTyped ? QStringLiteral("0") : scoreBox, score);
+    if (!out.ok) return out;
     const QString key = studentText.trimmed();
     const bool inStep = scoreTableInStep();
     ScoreChange made;

@@ -233,7 +233,7 @@ Outcome checkImport(ScoreModel& model, const ImportRequest& request, ImportCheck
     return made;
 }
 
-Outcome importStudents(ScoreModel& model, const ImportRequest& request) {
+Outcome importStudents(ScoreModel& model, const ImportRequest& request, ClassChange* change) {
     Plan plan;
     const Outcome made = makePlan(model, request, plan);
     if (!made) return made;
@@ -249,33 +249,66 @@ Outcome importStudents(ScoreModel& model, const ImportRequest& request) {
     QHash<QString, int> byNumber;
     for (int i = 0; i < plan.rows.size(); ++i)
         byNumber.insert(plan.rows[i].number, i);
+    ClassChange changed;
     const Outcome written = model.writeTogether([&](store::Recordset& rs, QString& why) {
         const Columns col(rs);
-        auto setScores = [&](const Planned& p) {
+        const std::unique_ptr<classes::changelog::Writer> log =
+            classes::changelog::Writer::open(rs.database(), &why);
+        if (!log) return false;
+        const QString cls = rs.tableName();
+        // Every field the row takes, with its value before, so that the
+        // import can be undone and each change is in the log.
+        auto setFields = [&](const Planned& p, bool isNew) {
+            QList<QPair<int, QString>> fields; // field index, value
+            if (!p.name.isEmpty()) fields.append({col.name, p.name});
             for (const auto& [k, v] : p.scores)
-                rs.SetField(col.js[k], v);
+                fields.append({col.js[k], v});
+            QList<QPair<int, QString>> before;
+            for (const auto& [f, v] : fields) {
+                before.append({f, isNew ? QString() : rs.text(f)});
+                if (!isNew) changed.cells.append({rs.storedKey(), rs.fieldDefs()[f].name, rs.Fields(f), v});
+                rs.SetField(f, v);
+            }
+            return before;
+        };
+        auto logFields = [&](qint64 key, const QString& number, const QString& name,
+                             const QList<QPair<int, QString>>& before, const store::Recordset& row) {
+            for (const auto& [f, old] : before) {
+                const QString now = row.text(f);
+                if (now == old) continue;
+                if (!log->add(cls, key, number, name, row.fieldDefs()[f].name, old, now,
+                              classes::changelog::Way::Imported)) {
+                    why = log->lastError();
+                    return false;
+                }
+            }
+            return true;
         };
         // Existing students first, in one walk; each number's first row
         // only, as everywhere else a number is looked up.
         QSet<QString> done;
+        QSet<qint64> before;
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+            before.insert(rs.storedKey());
             const QString number = rs.text(col.number);
             if (classes::isSettingsRow(number) || done.contains(number)) continue;
             const auto it = byNumber.constFind(number);
             if (it == byNumber.constEnd()) continue;
             done.insert(number);
             const Planned& p = plan.rows[*it];
+            const QString oldName = rs.text(col.name);
             if (!rs.Edit()) {
                 why = rs.lastError();
                 return false;
             }
-            if (!p.name.isEmpty()) rs.SetField(col.name, p.name);
-            setScores(p);
+            const auto old = setFields(p, false);
             if (!rs.Update()) {
                 why = rs.lastError();
                 return false;
             }
+            if (!logFields(rs.storedKey(), number, oldName, old, rs)) return false;
         }
+        QList<const Planned*> added;
         for (const Planned& p : plan.rows) {
             if (!p.isNew) continue;
             rs.AddNew();
@@ -284,15 +317,33 @@ Outcome importStudents(ScoreModel& model, const ImportRequest& request) {
             rs.SetField(col.number, p.number);
             for (int k = 0; k < kSlots; ++k)
                 rs.SetField(col.js[k], QStringLiteral("0"));
-            setScores(p);
+            setFields(p, true);
             if (!rs.Update()) {
                 why = rs.lastError();
                 return false;
+            }
+            added.append(&p);
+        }
+        // The new rows are the last ones, in the order they were added.
+        qsizetype next = 0;
+        for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
+            if (before.contains(rs.storedKey())) continue;
+            ClassChange::Row row{rs.storedKey(), {}};
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                row.values.append(rs.Fields(f));
+            changed.added.append(row);
+            if (next < added.size()) {
+                const Planned& p = *added[next++];
+                QList<QPair<int, QString>> fields;
+                for (const auto& [k, v] : p.scores)
+                    fields.append({col.js[k], QString()});
+                if (!logFields(rs.storedKey(), p.number, p.name, fields, rs)) return false;
             }
         }
         return markAbsent(rs, model.className(), plan.rows, byNumber, why);
     });
     if (!written) return written;
+    if (change) *change = changed;
     model.ShowScoreTable();
     model.gridChanged();
     return Outcome::done(QStringLiteral("导入完成：新增%1位学生，更新%2位学生！")

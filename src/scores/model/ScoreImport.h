@@ -66,7 +66,8 @@ Outcome checkImport(ScoreModel& model, const ImportRequest& request, ImportCheck
 // score table afterwards. With problems and !skipFaulty it is refused
 // (Reason::Invalid, the problem lines as messages) and nothing is written;
 // a write that fails leaves the class as it was ("保存失败：" and the store's
-// reason).
-Outcome importStudents(ScoreModel& model, const ImportRequest& request);
+// reason). Each change is in the change log; `change` (if given) gets what
+// the import changed, to undo it as one step.
+Outcome importStudents(ScoreModel& model, const ImportRequest& request, ClassChange* change = nullptr);
 
 } // namespace scores

@@ -11,8 +11,10 @@
 // the grids through ScoreModelAccess.
 
 #include "AbsentMarks.h"
+#include "ClassChange.h"
 #include "StudentNames.h"
 #include "WideAmount.h"
+#include "classes/model/ChangeLog.h"
 #include "classes/model/ClassFiles.h"
 #include "classes/model/ClassState.h"
 #include "classes/model/ClassTable.h"
@@ -147,6 +149,15 @@ struct ClickResult {
     bool subjectColumn = false; // the entry subject follows the clicked column
     QString subjectText;        // cobKM's text (empty outside subject columns)
 };
+
+// The rule for a typed score, wherever it is typed (the entry strip, a
+// grid cell, a pasted block): an empty text is stored as 0 (with a notice
+// in the messages), anything else must be an amount the class table can
+// hold. `score` gets the text to store.
+Outcome scoreRule(const QString& typed, QString& score);
+// Why `number` (trimmed) cannot be a student's 学号 (too long, a settings
+// row's, ...); empty when it can.
+QString studentNumberRefusal(const QString& number);
 
 struct ScoreModelAccess;
 
@@ -313,7 +324,43 @@ public:
     // key `student` to `value` (an amount as text or a Currency; null for no
     // score) and refills the score table; `previous` gets the value it had.
     // One write: a refused value, an unknown student or slot write nothing.
-    Outcome setScore(qint64 student, int slot, const QVariant& value, QVariant* previous = nullptr);
+    Outcome setScore(qint64 student, int slot, const QVariant& value, QVariant* previous = nullptr,
+                     classes::changelog::Way way = classes::changelog::Way::Typed);
+
+    // --- changes and the change log (ScoreChanges.cpp) ------------------
+    // Writes the cells of `change` (each its `to`; the rows must be
+    // students) in one transaction with one change-log row per changed cell,
+    // and fills each cell's `from` with the value it had. A cell that
+    // already holds its value is dropped from `change`. The score table (or
+    // the roster) shows the result. Nothing is written after a refusal.
+    Outcome writeCells(ClassChange& change, classes::changelog::Way way);
+    // Undoes `change` (every cell back to `from`, the rows it added removed,
+    // the rows it removed put back at their place) or redoes it, in one
+    // transaction logged as restored, then shows the class again.
+    Outcome applyChange(const ClassChange& change, bool undo);
+    // The class table as stored now, and what changed in it since `before`
+    // (cells of rows in both, rows added, rows removed): an operation of the
+    // frames made undoable as one step.
+    TableImage tableImage();
+    ClassChange changeSince(const TableImage& before);
+    // The stored key of the student shown in row `row` while the grid shows
+    // the class as stored (score table or roster); -1 otherwise.
+    qint64 studentKeyAt(int row) const;
+    // Typed into cell (row, col) of the grid while it shows the class as
+    // stored: a score (scoreRule()), a name or a 学号 (the roster's checks),
+    // stored for that row's student with its log row. `change` (if given)
+    // gets what was changed, to undo it.
+    Outcome typeCell(int row, int col, const QString& text, ClassChange* change = nullptr);
+    // The field a cell of the grid shows while it shows the class as
+    // stored: "姓名", "编号" or a subject's "js<k>"; empty for any other.
+    QString fieldAt(int row, int col) const;
+    // The change log of cell (row, col), oldest first, with a title naming
+    // the student and the field. Refused (NotFound) for a cell that is no
+    // student's field; Failed when the log cannot be read.
+    Outcome cellHistory(int row, int col, QString& title, QList<classes::changelog::Entry>& out);
+    // Whether the grid shows the roster or the score table as stored.
+    bool rosterShown() const { return shownView_ == ShownView::Roster; }
+    bool scoresShown() const { return shownView_ == ShownView::Scores; }
 
     // --- absent scores ("缺考") -------------------------------------------
     // Marks the score in slot `slot` of student `student` absent (its stored
@@ -376,7 +423,19 @@ private:
     bool moveToStudent(store::Recordset& rs, qsizetype index);
     // The cursor on the student row of stored key `key`.
     bool moveToKey(store::Recordset& rs, qint64 key);
-    // The one write of a score, the cursor on the student's row.
+    // Writes `change` through the cursor in one transaction with its log
+    // rows: forward (each cell's `to`, filling `from` when `fillFrom`) or
+    // back (`undo`).
+    Outcome writeChangeOn(store::Recordset& rs, ClassChange& change, bool undo, classes::changelog::Way way,
+                          bool fillFrom, bool studentsOnly);
+    // The same inside the caller's transaction.
+    Outcome writeChangeIn(store::Recordset& rs, ClassChange& change, bool undo, classes::changelog::Way way,
+                          bool fillFrom, bool studentsOnly);
+    // The grid after a change: one row for one student's scores, else the
+    // view shown again.
+    void showChange(const ClassChange& change, bool inStep);
+    // The one write of a score with its change-log row, the cursor on the
+    // student's row, inside the caller's transaction.
     Outcome writeScore(store::Recordset& rs, int slot, const QVariant& value, QVariant* previous);
     // A score written with its absent mark as `absent` says, in one
     // transaction when the mark changes; `made` gets what it was.

@@ -26,12 +26,8 @@ void setNewStudent(store::Recordset& rs, const QString& name, const QString& num
         rs.SetField(QStringLiteral("js%1").arg(k), QStringLiteral("0"));
 }
 
-// A number the roster can hold: at most ten characters and never mistaken
-// for a settings row. Empty when it can, else the refusal.
 QString numberProblem(const QString& number) {
-    if (const QString why = classes::studentNumberProblem(number); !why.isEmpty()) return why;
-    if (classes::isSettingsRow(number)) return QStringLiteral("学生学号不能以“listKM”开头，请另写！");
-    return {};
+    return studentNumberRefusal(number);
 }
 
 QString writeFailed(const store::Recordset& rs) {
@@ -39,6 +35,14 @@ QString writeFailed(const store::Recordset& rs) {
 }
 
 } // namespace
+
+// A number the roster can hold: at most ten characters and never mistaken
+// for a settings row. Empty when it can, else the refusal.
+QString studentNumberRefusal(const QString& number) {
+    if (const QString why = classes::studentNumberProblem(number); !why.isEmpty()) return why;
+    if (classes::isSettingsRow(number)) return QStringLiteral("学生学号不能以“listKM”开头，请另写！");
+    return {};
+}
 
 bool ScoreModel::findStudent(store::Recordset& rs, const QString& field, const QString& value) {
     const int f = rs.fieldIndex(field);

@@ -252,7 +252,7 @@ void frmImport::runImport() {
         if (!shell::MessageBox::ask(this, texts.join(u'\n'))) return;
     }
 
-    const Outcome done = importStudents(model_, request);
+    const Outcome done = importStudents(model_, request, &change_);
     if (!done) {
         // Nothing of the file was written; the window stays for another try.
         shell::MessageBox::showAll(this, done.messages);

@@ -39,6 +39,8 @@ public:
     void setTable(const QString& path, const shell::TableRows& rows);
     // The combo over file column `column`.
     QComboBox* columnCombo(int column) const { return combos_.value(column); }
+    // What the last import changed, to undo it as one step.
+    const ClassChange& importedChange() const { return change_; }
 
 Q_SIGNALS:
     // The import was written; the score window shows the result.
@@ -65,6 +67,7 @@ private:
     QTimer* progressTimer_ = nullptr;
     QFutureWatcher<void> readWatcher_;
     std::shared_ptr<Read> read_;
+    ClassChange change_;
 };
 
 } // namespace scores

@@ -1,6 +1,9 @@
 #include "frmStudenCJ.h"
 
+#include "CellHistory.h"
+#include "PastePreview.h"
 #include "PictureButton.h"
+#include "ScoreCommands.h"
 #include "classes/ui/frmOpenDatabase.h"
 #include "frmImport.h"
 #include "frmPrintView.h"
@@ -31,12 +34,17 @@
 #include "shell/ui/MessageBox.h"
 #include "shell/ui/StandardMenus.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QUndoStack>
 
 namespace scores {
 
@@ -48,7 +56,7 @@ constexpr int kEntryShiftTwips = 600;
 // "导入(&I)...": a class list or marks from a table file, mapped and checked
 // in the import window. The score window waits while that window is open,
 // as it does for the page setup.
-void importTableFile(QWidget* window, ScoreModel& model) {
+void importTableFile(frmStudenCJ* window, ScoreModel& model) {
     if (!model.classOpen()) return;
     const QString path = shell::FileDialog::getOpenFileName(
         window, QStringLiteral("导入学生名单和成绩"), {},
@@ -60,7 +68,10 @@ void importTableFile(QWidget* window, ScoreModel& model) {
     w->readFile(path);
     window->setEnabled(false);
     QObject::connect(w, &QObject::destroyed, window, [window] { window->setEnabled(true); });
-    QObject::connect(w, &frmImport::imported, window, [&model] { model.refreshIfChanged(); });
+    QObject::connect(w, &frmImport::imported, window, [window, w, &model] {
+        window->pushChange(QStringLiteral("导入"), w->importedChange());
+        model.refreshIfChanged();
+    });
 }
 
 } // namespace
@@ -81,6 +92,13 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
     connect(view_, &shell::GridView::cellClicked, this, &frmStudenCJ::onGridClicked);
+    // Scores, names and 学号 are typed into the grid while it shows the
+    // class as stored.
+    view_->setEditable([this](int row, int col) { return !model_.fieldAt(row, col).isEmpty(); });
+    view_->setSpreadsheetKeys(true);
+    // A block is chosen to copy out, or where a pasted block goes.
+    view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    connect(view_, &shell::GridView::cellEdited, this, &frmStudenCJ::cellTyped);
     // A score cell's menu marks the student absent ("缺考") or takes it back.
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -112,6 +130,12 @@ frmStudenCJ::frmStudenCJ(ScoreModel& model, classes::ClassState& classes, QWidge
         f->setParent(central_);
         f->hide();
     }
+
+    undo_ = new QUndoStack(this);
+    undo_->setObjectName(QStringLiteral("undoStack"));
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    connect(noteTimer_, &QTimer::timeout, this, &frmStudenCJ::syncStatus);
 
     buildMenus();
     buildPictures();
@@ -175,6 +199,16 @@ void frmStudenCJ::buildMenus() {
          {
              {QStringLiteral("mEditStudens"), QStringLiteral("修改学生库(&x)"), frame(1)},
              {QStringLiteral("mEditSubject"), QStringLiteral("录入成绩(&I)"), frame(2)},
+             MenuEntry::separator(QStringLiteral("mEditBar0")),
+             {QStringLiteral("mEditUndo"), QStringLiteral("撤销(&U)"), [this] { undo_->undo(); },
+              QStringLiteral("Ctrl+Z")},
+             {QStringLiteral("mEditRedo"), QStringLiteral("重做(&R)"), [this] { undo_->redo(); },
+              QStringLiteral("Ctrl+Y")},
+             MenuEntry::separator(QStringLiteral("mEditBar1")),
+             {QStringLiteral("mEditCopy"), QStringLiteral("复制(&C)"), [this] { copyCells(); },
+              QStringLiteral("Ctrl+C")},
+             {QStringLiteral("mEditPaste"), QStringLiteral("粘贴(&P)..."), [this] { pasteCells(); },
+              QStringLiteral("Ctrl+V")},
          }},
         {QStringLiteral("mnuData"),
          QStringLiteral("数据(&D)"),
@@ -210,6 +244,19 @@ void frmStudenCJ::buildMenus() {
         shell::helpMenu([this] { shell::Windows::instance().open(QStringLiteral("frmHelpAbout"), this); }),
     };
     menus_ = shell::buildMenuBar(menuBar(), menus, this);
+    QAction* undo = menus_.action(QStringLiteral("mEditUndo"));
+    QAction* redo = menus_.action(QStringLiteral("mEditRedo"));
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // The step's name in the entry, as "撤销 导入".
+    connect(undo_, &QUndoStack::undoTextChanged, undo, [undo](const QString& t) {
+        undo->setText(t.isEmpty() ? QStringLiteral("撤销(&U)") : QStringLiteral("撤销(&U) ") + t);
+    });
+    connect(undo_, &QUndoStack::redoTextChanged, redo, [redo](const QString& t) {
+        redo->setText(t.isEmpty() ? QStringLiteral("重做(&R)") : QStringLiteral("重做(&R) ") + t);
+    });
 }
 
 void frmStudenCJ::buildPictures() {
@@ -283,6 +330,11 @@ QMenu* frmStudenCJ::gridMenu(int row, int col) {
         const Outcome o = model_.markAbsentAt(row, col, absent);
         shell::MessageBox::showAll(this, o.messages);
     });
+    // The score's history, from the change log.
+    QAction* history = menu->addAction(QStringLiteral("改动记录(&H)..."));
+    history->setObjectName(QStringLiteral("mGridHistory"));
+    connect(history, &QAction::triggered, this,
+            [this, row, col] { showCellHistory(this, model_, row, col); });
     return menu;
 }
 
@@ -294,6 +346,7 @@ void frmStudenCJ::closeClass() {
         f->hide();
     setEntryLayout(false);
     model_.closeClass();
+    undo_->clear();
     updateMenus();
 }
 
@@ -323,6 +376,78 @@ void frmStudenCJ::onGridClicked(int row, int col) {
     const ClickResult click = model_.gridClick(row, col);
     for (TaskFrame* f : frames_)
         f->gridClicked(row, col, click);
+}
+
+QRect frmStudenCJ::chosenBlock() const {
+    QRect block;
+    for (const QModelIndex& i : view_->selectionModel()->selectedIndexes())
+        block = block.united(QRect(i.column(), i.row(), 1, 1));
+    if (block.isEmpty() && view_->currentIndex().isValid())
+        block = QRect(view_->currentIndex().column(), view_->currentIndex().row(), 1, 1);
+    return block;
+}
+
+void frmStudenCJ::copyCells() {
+    const QRect b = chosenBlock();
+    if (b.isEmpty()) return;
+    const CellBlock block = copyBlock(model_, b.top(), b.left(), b.bottom(), b.right());
+    auto* data = new QMimeData;
+    data->setText(blockText(block));
+    data->setHtml(blockHtml(block));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+PastePreview* frmStudenCJ::pasteCells() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QRect b = chosenBlock();
+    if (!data || b.isEmpty()) return nullptr;
+    const CellBlock block = parseClipboard(data->text(), data->hasHtml() ? data->html() : QString());
+    if (block.isEmpty()) return nullptr;
+    PastePlan plan;
+    const Outcome planned = planPaste(model_, b.top(), b.left(), block, plan);
+    if (!planned) {
+        shell::MessageBox::showAll(this, planned.messages);
+        return nullptr;
+    }
+    auto* preview = new PastePreview(this, std::move(plan));
+    preview->show();
+    return preview;
+}
+
+void frmStudenCJ::cellTyped(int row, int col, const QString& text) {
+    ClassChange change;
+    const QString field = model_.fieldAt(row, col);
+    const Outcome o = model_.typeCell(row, col, text, &change);
+    if (!o) {
+        // A refusal or a failure asks, as the frames do; the cell shows what is stored.
+        shell::MessageBox::showAll(this, o.messages);
+        return;
+    }
+    const QString what = field == u"姓名"   ? QStringLiteral("修改姓名")
+                         : field == u"编号" ? QStringLiteral("修改学号")
+                                            : QStringLiteral("录入成绩");
+    pushChange(what, std::move(change));
+    notify(o.messages);
+}
+
+Outcome frmStudenCJ::undoable(const QString& text, const std::function<Outcome()>& op) {
+    const TableImage before = model_.tableImage();
+    Outcome o = op();
+    if (o) pushChange(text, model_.changeSince(before));
+    return o;
+}
+
+void frmStudenCJ::pushChange(const QString& text, ClassChange change) {
+    if (change.isEmpty()) return;
+    undo_->push(new ChangeCommand(model_, text, std::move(change), [this](const Outcome& o) {
+        shell::MessageBox::showAll(this, o.messages);
+    }));
+}
+
+void frmStudenCJ::notify(const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    panels_[0]->setText(texts.join(QStringLiteral(" ")));
+    noteTimer_->start(3000);
 }
 
 void frmStudenCJ::syncStatus() {
@@ -432,6 +557,8 @@ void frmStudenCJ::classHandedBack(const QString& name, bool created) {
     for (TaskFrame* f : frames_)
         f->hide();
     setEntryLayout(false);
+    // The steps of the class shown so far belong to that class.
+    undo_->clear();
     const Outcome opened = model_.classOpened(name);
     for (const QString& m : opened.messages)
         shell::MessageBox::show(this, m);

@@ -11,6 +11,8 @@
 
 class QAction;
 class QLabel;
+class QTimer;
+class QUndoStack;
 class QMenu;
 class QPushButton;
 
@@ -25,6 +27,7 @@ class frmOpenDatabase;
 namespace scores {
 
 class TaskFrame;
+class PastePreview;
 
 // The score window "成绩管理助手": one class at a time in one grid, with the
 // task frames its menus bring up. The state and every table shown belong to
@@ -46,7 +49,8 @@ public:
     // The count of scores outside their paper's full marks; hidden when none.
     QLabel* rangePanel() const { return rangePanel_; }
     // The grid's menu on cell (row, col): "标记为缺考" or "取消缺考" on a
-    // score of the score table; null elsewhere. The caller owns it.
+    // score of the score table, with "改动记录(&H)..." (the score's change
+    // log); null elsewhere. The caller owns it.
     QMenu* gridMenu(int row, int col);
 
     // Shows task frame `index` and hides the others.
@@ -76,6 +80,24 @@ public:
     // The grid's top in pixels (480 twips, 1080 while entering scores).
     int gridTop() const;
 
+    // The undo stack of this window's edits (编辑 › 撤销/重做); emptied when
+    // another class is opened or the class is closed.
+    QUndoStack* undoStack() const { return undo_; }
+    // Runs an operation of the frames and, when it changed the class, puts
+    // it on the undo stack as one step named `text`.
+    Outcome undoable(const QString& text, const std::function<Outcome()>& op);
+    // An edit already made, as one step.
+    void pushChange(const QString& text, ClassChange change);
+    // 复制: the chosen block of the grid to the clipboard, as text and as
+    // an HTML table.
+    void copyCells();
+    // 粘贴: the clipboard's block at the chosen cell, shown first in a
+    // preview (returned) that writes it on 确定; null when nothing to show.
+    PastePreview* pasteCells();
+    // What an edit that went through says: a short note in the first status
+    // panel for a moment.
+    void notify(const QStringList& texts);
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +113,10 @@ private:
     void exportGrid();
     void layoutGrid();
     void onGridClicked(int row, int col);
+    // The selected block of the grid (x columns, y rows), or the current cell.
+    QRect chosenBlock() const;
+    // A cell of the grid was typed into.
+    void cellTyped(int row, int col, const QString& text);
     void syncStatus();
     void syncPageButtons();
 
@@ -111,6 +137,8 @@ private:
     QPointer<QWidget> pageSetup_;
     // The distribution chart this window opened.
     QPointer<QWidget> chart_;
+    QUndoStack* undo_ = nullptr;
+    QTimer* noteTimer_ = nullptr;
 };
 
 } // namespace scores

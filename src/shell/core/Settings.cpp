@@ -323,6 +323,19 @@ Outcome setLastFileFolder(const QString& folder) {
     return writeProfileString(kDialogSection, kLastFolderKey, folder);
 }
 
+bool quietConfirmations() {
+    return readProfileString(QStringLiteral("Confirm"), QStringLiteral("quiet")) == u"1";
+}
+
+Outcome setQuietConfirmations(bool quiet) {
+    if (quietConfirmations() == quiet) return Outcome::done();
+    const Outcome o = writeProfileString(QStringLiteral("Confirm"), QStringLiteral("quiet"),
+                                         quiet ? QStringLiteral("1") : QStringLiteral("0"));
+    if (o) return o;
+    return Outcome::fail(
+        o.reason, QStringLiteral("设置没有保存，无法写入设置文件“%1”（%2）！").arg(settingsFile(), why(o)));
+}
+
 Outcome setToolProgram(const QString& toolKey, const QString& path) {
     const Outcome o = writeProfileString(kToolSection, toolKey, path);
     if (o) return o;

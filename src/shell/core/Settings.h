@@ -81,6 +81,12 @@ Outcome setToolProgram(const QString& toolKey, const QString& path);
 QString lastFileFolder();
 Outcome setLastFileFolder(const QString& folder);
 
+// Quiet confirmations ("[Confirm] quiet=1"): a change that went through is
+// said in the status bar instead of a box to click away; refusals and
+// failures still ask. Off unless set, as the program has always asked.
+bool quietConfirmations();
+Outcome setQuietConfirmations(bool quiet);
+
 // The program written for the start with the desktop ("runFileName"), empty
 // when it is off.
 QString autoRunProgram();

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace shell {
@@ -155,6 +156,41 @@ void GridView::setEditable(std::function<bool(int row, int col)> editable) {
     model_->setEditable(std::move(editable));
     setEditTriggers(any ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                         : QAbstractItemView::NoEditTriggers);
+}
+
+void GridView::step(int dr, int dc) {
+    const QModelIndex at = currentIndex();
+    if (!at.isValid()) return;
+    const int r = qBound(0, at.row() + dr, model_->rowCount() - 1);
+    const int c = qBound(0, at.column() + dc, model_->columnCount() - 1);
+    setCurrentIndex(model_->index(r, c));
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (!spreadsheetKeys_) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // The delegate commits before it closes: the text is already offered.
+    using Hint = QAbstractItemDelegate::EndEditHint;
+    const bool move =
+        hint == Hint::SubmitModelCache || hint == Hint::EditNextItem || hint == Hint::EditPreviousItem;
+    QTableView::closeEditor(editor, move ? Hint::NoHint : hint);
+    if (hint == Hint::SubmitModelCache)
+        step(1, 0);
+    else if (hint == Hint::EditNextItem)
+        step(0, 1);
+    else if (hint == Hint::EditPreviousItem)
+        step(0, -1);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    if (spreadsheetKeys_ && state() != EditingState && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        step(1, 0);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 QPair<int, int> GridView::cellAt(const QPoint& p) const {

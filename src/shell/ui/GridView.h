@@ -65,15 +65,27 @@ public:
     // or leaving the cell offers the text through cellEdited() once the
     // editor has closed, Esc drops it.
     void setEditable(std::function<bool(int row, int col)> editable);
+    // Keys as a spreadsheet has them while typing into cells: Enter stores
+    // and goes to the cell below, Tab stores and goes right, Shift+Tab
+    // left, without opening the next cell's editor; Enter on a closed cell
+    // goes down as well. Off unless asked for.
+    void setSpreadsheetKeys(bool on) { spreadsheetKeys_ = on; }
 
 Q_SIGNALS:
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);
     void cellEdited(int row, int col, const QString& text);
 
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void applySizes();
+    // The current cell moved by (dr, dc), kept inside the grid.
+    void step(int dr, int dc);
     GridModel* model_;
+    bool spreadsheetKeys_ = false;
 };
 
 } // namespace shell

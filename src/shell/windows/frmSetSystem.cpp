@@ -47,6 +47,15 @@ frmSetSystem::frmSetSystem(QWidget* parent) : QWidget(parent) {
         toolLayout->addWidget(optEDIT_[i]);
     }
 
+    auto* famConfirm = new QGroupBox(QStringLiteral("操作提示"), this);
+    famConfirm->setObjectName(QStringLiteral("famConfirm"));
+    cheQuiet_ =
+        new QCheckBox(QStringLiteral("修改成功时只在状态栏提示，不弹出提示框（出错时仍然提示）"), famConfirm);
+    cheQuiet_->setObjectName(QStringLiteral("cheQuiet"));
+    cheQuiet_->setChecked(quietConfirmations());
+    auto* confirmLayout = new QVBoxLayout(famConfirm);
+    confirmLayout->addWidget(cheQuiet_);
+
     auto* famBackup = new QGroupBox(QStringLiteral("数据备份"), this);
     famBackup->setObjectName(QStringLiteral("famBackup"));
     lstBackup_ = new QListWidget(famBackup);
@@ -83,9 +92,10 @@ frmSetSystem::frmSetSystem(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(famAotoRUN);
     layout->addWidget(famEDIT);
+    layout->addWidget(famConfirm);
     layout->addWidget(famBackup, 1);
     layout->addLayout(buttons);
-    resize(480, 400);
+    resize(480, 460);
 }
 
 void frmSetSystem::chooseTool(int index) {
@@ -98,7 +108,8 @@ void frmSetSystem::chooseTool(int index) {
 
 void frmSetSystem::accept() {
     const QString path = cheAotoRUN_->isChecked() ? QCoreApplication::applicationFilePath() : QString();
-    const Outcome written = WriteAutoRun(path);
+    Outcome written = WriteAutoRun(path);
+    if (written) written = setQuietConfirmations(cheQuiet_->isChecked());
     if (!written) {
         // Nothing is lost: the window stays open for another try.
         MessageBox::showAll(this, written.messages);

@@ -51,14 +51,22 @@ Frame0Subjects::Frame0Subjects(frmStudenCJ* window)
     buttons[2]->setGeometry(142, 168, 74, 30);
     buttons[3]->setGeometry(224, 168, 74, 30);
 
-    connect(buttons[0], &QPushButton::clicked, this,
-            [this] { finish(model().addSubject(name_->text(), fullMarks_->text()), false); });
+    connect(buttons[0], &QPushButton::clicked, this, [this] {
+        finish(this->window()->undoable(
+                   QStringLiteral("添加科目"),
+                   [this] { return model().addSubject(name_->text(), fullMarks_->text()); }),
+               false);
+    });
     connect(buttons[1], &QPushButton::clicked, this, [this] {
-        const Outcome o = model().changeSubject(list_->currentRow(), name_->text(), fullMarks_->text());
+        const Outcome o = this->window()->undoable(QStringLiteral("更改科目"), [this] {
+            return model().changeSubject(list_->currentRow(), name_->text(), fullMarks_->text());
+        });
         finish(o, o.reason == Reason::NotChosen);
     });
     connect(buttons[2], &QPushButton::clicked, this, [this] {
-        const Outcome o = model().deleteSubject(list_->currentRow(), name_->text(), fullMarks_->text());
+        const Outcome o = this->window()->undoable(QStringLiteral("删除科目"), [this] {
+            return model().deleteSubject(list_->currentRow(), name_->text(), fullMarks_->text());
+        });
         finish(o, o.reason == Reason::NotChosen);
     });
     connect(buttons[3], &QPushButton::clicked, this, &QWidget::hide);

@@ -61,21 +61,29 @@ Frame1Roster::Frame1Roster(frmStudenCJ* window)
     }
 
     connect(edit_[0], &QPushButton::clicked, this, [this] {
-        tell(manualMode() ? model().addStudent(nameNum_[0]->text(), nameNum_[1]->text())
-                          : model().addBatch(batch_[0]->text(), batch_[1]->text()));
+        tell(this->window()->undoable(QStringLiteral("添加学生"), [this] {
+            return manualMode() ? model().addStudent(nameNum_[0]->text(), nameNum_[1]->text())
+                                : model().addBatch(batch_[0]->text(), batch_[1]->text());
+        }));
     });
     connect(edit_[1], &QPushButton::clicked, this, [this] {
-        tell(model().renameStudent(nameNum_[0]->text(), nameNum_[1]->text()));
+        tell(this->window()->undoable(QStringLiteral("修改姓名"), [this] {
+            return model().renameStudent(nameNum_[0]->text(), nameNum_[1]->text());
+        }));
         nameNum_[0]->setFocus();
     });
     connect(edit_[2], &QPushButton::clicked, this, [this] {
-        const Outcome o = model().renumberStudent(nameNum_[0]->text(), nameNum_[1]->text(), picked_);
+        const Outcome o = this->window()->undoable(QStringLiteral("修改学号"), [this] {
+            return model().renumberStudent(nameNum_[0]->text(), nameNum_[1]->text(), picked_);
+        });
         if (o.ok) picked_ = nameNum_[1]->text().trimmed();
         tell(o);
         nameNum_[0]->setFocus();
     });
-    connect(edit_[3], &QPushButton::clicked, this,
-            [this] { tell(model().deleteStudent(nameNum_[1]->text())); });
+    connect(edit_[3], &QPushButton::clicked, this, [this] {
+        tell(this->window()->undoable(QStringLiteral("删除学生"),
+                                      [this] { return model().deleteStudent(nameNum_[1]->text()); }));
+    });
     connect(close, &QPushButton::clicked, this, [this] {
         nameNum_[0]->clear();
         nameNum_[1]->clear();

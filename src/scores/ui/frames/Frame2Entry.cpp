@@ -125,8 +125,15 @@ void Frame2Entry::currentMoved() {
 }
 
 void Frame2Entry::confirm() {
-    const Outcome o =
-        model().storeScore(subject_->currentText(), byName(), student_->currentText(), score_->text());
+    ScoreChange stored;
+    const Outcome o = model().storeScore(subject_->currentText(), byName(), student_->currentText(),
+                                         score_->text(), &stored);
+    if (o.ok && stored.student >= 0) {
+        ClassChange change;
+        change.cells.append(
+            {stored.student, QStringLiteral("js%1").arg(stored.slot), stored.from, stored.to});
+        this->window()->pushChange(QStringLiteral("录入成绩"), std::move(change));
+    }
     tell(o);
     // A refused subject or score keeps the box for correcting; once the
     // student has been looked up the box is emptied for the next one.

@@ -1,6 +1,7 @@
 #include "TaskFrame.h"
 
 #include "scores/ui/frmStudenCJ.h"
+#include "shell/core/Settings.h"
 #include "shell/core/Units.h"
 #include "shell/ui/MessageBox.h"
 
@@ -33,6 +34,12 @@ void TaskFrame::showAndPlace(bool emptyCaption) {
 }
 
 void TaskFrame::tell(const Outcome& o) {
+    // Quiet confirmations: what went through is a note in the status bar;
+    // a refusal or a failure still asks.
+    if (o.ok && shell::quietConfirmations()) {
+        window_->notify(o.messages);
+        return;
+    }
     for (const QString& m : o.messages)
         shell::MessageBox::show(window_, m);
 }
